@@ -18,10 +18,10 @@ struct Collision2D;
 // the is-a test through its base. Put it first in the class body.
 #define ENGINE_COMPONENT(ClassName, BaseName)                                              \
  public:                                                                                   \
-  static constexpr std::string_view kTypeName = #ClassName;                                \
-  std::string_view TypeName() const override { return kTypeName; }                        \
+  static constexpr std::string_view StaticTypeName() { return #ClassName; }               \
+  std::string_view TypeName() const override { return StaticTypeName(); }                 \
   bool IsA(std::string_view typeName) const override {                                     \
-    return typeName == kTypeName || BaseName::IsA(typeName);                               \
+    return typeName == StaticTypeName() || BaseName::IsA(typeName);                        \
   }                                                                                        \
                                                                                            \
  private:
