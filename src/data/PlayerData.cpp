@@ -1,62 +1,7 @@
 #include "data/PlayerData.h"
 
 #include "data/JsonFields.h"
-
-template <typename Visitor>
-void VisitFields(SaveDataItem& item, Visitor& visit) {
-  visit("id", item.id);
-  visit("name", item.name);
-  visit("displayName", item.displayName);
-  visit("status", item.status);
-  visit("type", item.type);
-  visit("unlockType", item.unlockType);
-}
-
-template <typename Visitor>
-void VisitFields(EventData& task, Visitor& visit) {
-  visit("id", task.id);
-  visit("value", task.value);
-  visit("type", task.type);
-  visit("rewardType", task.rewardType);
-  visit("reward", task.reward);
-}
-
-template <typename Visitor>
-void VisitFields(BaseEventData& task, Visitor& visit) {
-  visit("id", task.id);
-  visit("value", task.value);
-  visit("type", task.type);
-  visit("rewardType", task.rewardType);
-  visit("reward", task.reward);
-}
-
-template <typename Visitor>
-void VisitFields(HalloweenEventData& task, Visitor& visit) {
-  VisitFields(static_cast<BaseEventData&>(task), visit);
-}
-
-template <typename Visitor>
-void VisitFields(ChristmasEventData& task, Visitor& visit) {
-  VisitFields(static_cast<BaseEventData&>(task), visit);
-}
-
-template <typename Visitor>
-void VisitFields(PlayerEventData& counter, Visitor& visit) {
-  visit("type", counter.type);
-  visit("value", counter.value);
-}
-
-template <typename Visitor>
-void VisitFields(RankingUser& user, Visitor& visit) {
-  visit("uid", user.uid);
-  visit("displayName", user.displayName);
-  visit("avatarId", user.avatarId);
-  visit("accId", user.accId);
-  visit("toolId", user.toolId);
-  visit("score", user.score);
-  visit("rank", user.rank);
-  visit("country", user.country);
-}
+#include "data/RecordFields.h"
 
 template <typename Visitor>
 void VisitFields(PlayerData& data, Visitor& visit) {

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "data/Catalogues.h"
+
+namespace {
+
+TEST(Catalogues, ItemsReadWithMissingMembersAtZeroAndNamesIgnoringCase) {
+  auto items = ParseItemCatalogue("ItemData", R"([{"id":506,"Name":"506","type":4,"unlocktype":6,"displayname":"Pumpkin"},
+      {"id":1,"name":"cat_1","type":1,"unlocktype":1,"count":0,"extra":true}])");
+  ASSERT_FALSE(items.error.has_value());
+  ASSERT_EQ(items.entries.size(), 2u);
+  EXPECT_EQ(items.entries[0].name, "506");
+  EXPECT_EQ(items.entries[0].type, ItemType::Theme);
+  EXPECT_EQ(items.entries[0].count, 0);
+  EXPECT_EQ(items.entries[1].unlocktype, ItemUnlockType::HighestScore);
+}
+
+TEST(Catalogues, MalformedTextsAreErrorsNamingTheResource) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case& bad : {Case{"", "is not valid JSON"}, Case{"{}", "is not a JSON array"},
+                          Case{"[1]", "element 0 is not an object"}, Case{R"([{"price":"ten"}])", "[0].price"}}) {
+    auto shop = ParseShopCatalogue("ShopData", bad.text);
+    ASSERT_TRUE(shop.error.has_value()) << bad.text;
+    EXPECT_EQ(shop.error->resource, "ShopData");
+    EXPECT_NE(shop.error->message.find(bad.message), std::string::npos) << shop.error->message;
+  }
+}
+
+TEST(Catalogues, ChallengeLevelsNeedEqualPerPieceLists) {
+  auto good = ParseChallengeCatalogue("ChallengeData/CrowModeData",
+                                      R"([{"id":1,"blocks":[0,1],"startSide":[0,1],"slideTime":[1.5,2],"startTime":[0,0.5]}])");
+  ASSERT_FALSE(good.error.has_value());
+  EXPECT_FLOAT_EQ(good.entries[0].slideTime[0], 1.5f);
+  auto bad = ParseChallengeCatalogue("ChallengeData/CrowModeData",
+                                     R"([{"id":2,"blocks":[0,1],"startSide":[0],"slideTime":[1,1],"startTime":[0,0]}])");
+  ASSERT_TRUE(bad.error.has_value());
+  EXPECT_TRUE(bad.entries.empty());
+}
+
+TEST(Catalogues, EventTasksKeepTheirRewardLists) {
+  auto tasks = ParseHalloweenCatalogue("EventData", R"([{"id":3,"value":500,"type":1,"rewardType":2,"reward":[19]}])");
+  ASSERT_FALSE(tasks.error.has_value());
+  EXPECT_EQ(tasks.entries[0].type, EventType::HighScore);
+  EXPECT_EQ(tasks.entries[0].rewardType, RewardType::TofuSkin);
+  EXPECT_EQ(tasks.entries[0].reward, (std::vector<int>{19}));
+}
+
+}  // namespace
