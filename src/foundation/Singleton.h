@@ -30,7 +30,7 @@ class Singleton : public engine::Component {
       _instance = found;
       return found;
     }
-    engine::GameObject* object = engine::GameObject::Create(std::string(T::kTypeName));
+    engine::GameObject* object = engine::GameObject::Create(std::string(T::StaticTypeName()));
     T* created = object->AddComponent<T>();
     _instance = created;
     return created;
