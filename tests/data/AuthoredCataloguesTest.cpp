@@ -34,7 +34,9 @@ TEST(AuthoredCatalogues, HoldTheItemsTheRecordDefaultsAndChallengesNeed) {
   std::set<int> ids;
   for (const ItemData& item : items.entries) {
     EXPECT_TRUE(ids.insert(item.id).second) << "duplicate id " << item.id;
-    if (item.type == ItemType::AccessorySkin || item.type == ItemType::Theme) EXPECT_EQ(item.name, std::to_string(item.id));
+    if (item.type == ItemType::AccessorySkin || item.type == ItemType::Theme) {
+      EXPECT_EQ(item.name, std::to_string(item.id));
+    }
   }
   std::set<ItemUnlockType> unlockTypes;
   for (const ItemData& item : items.entries) unlockTypes.insert(item.unlocktype);
