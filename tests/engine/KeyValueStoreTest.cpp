@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -17,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/DataFolder.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
@@ -162,11 +164,12 @@ TEST_F(KeyValueStoreTest, NaNIsRefusedAndTheOldValueKept) {
   EXPECT_TRUE(KeyValueStore::Save());
 }
 
-// Runs this test binary again as a second process that only reads the store.
-int RunChildReader(const fs::path& store) {
+// Runs this test binary again as a second process that runs one of the child tests below
+// on the store.
+int RunChild(const char* childTest, const fs::path& store) {
   setenv(kChildStoreVariable, store.c_str(), 1);
   std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=KeyValueStoreChildProcess.*";
+  std::string filter = std::string("--gtest_filter=KeyValueStoreChildProcess.") + childTest;
   char* arguments[] = {self.data(), filter.data(), nullptr};
   pid_t child = 0;
   int spawned = posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environ);
@@ -183,18 +186,37 @@ TEST_F(KeyValueStoreTest, AnotherProcessReadsSavedValuesButNotUnsavedOnes) {
   ASSERT_TRUE(KeyValueStore::Save());
   KeyValueStore::SetString("unsaved", "no");
 
-  EXPECT_EQ(RunChildReader(file_), 0);
+  EXPECT_EQ(RunChild("ReadsWhatTheParentSaved", file_), 0);
 }
 
-// The reading half of the test above; it does nothing in an ordinary run.
+TEST_F(KeyValueStoreTest, ValuesSavedByAProcessThatDiesWithoutClosingSurvive) {
+  ASSERT_EQ(RunChild("SavesAndDiesWithoutClosing", file_), 0);
+
+  KeyValueStore::Open(file_);
+  EXPECT_EQ(KeyValueStore::GetInt("saved"), 42);
+  EXPECT_FALSE(KeyValueStore::HasKey("unsaved"));
+  EXPECT_TRUE(errors_.empty());
+}
+
+// The second-process halves of the tests above; they do nothing in an ordinary run.
+const char* ChildStore() { return std::getenv(kChildStoreVariable); }
+
 TEST(KeyValueStoreChildProcess, ReadsWhatTheParentSaved) {
-  const char* store = std::getenv(kChildStoreVariable);
-  if (store == nullptr) GTEST_SKIP() << "runs only as the second process of a store test";
-  KeyValueStore::Open(store);
+  if (ChildStore() == nullptr) GTEST_SKIP() << "runs only as the second process of a store test";
+  KeyValueStore::Open(ChildStore());
   EXPECT_TRUE(KeyValueStore::IsOpen());
   EXPECT_EQ(KeyValueStore::GetString("saved"), "yes");
   EXPECT_FALSE(KeyValueStore::HasKey("unsaved"));
   KeyValueStore::Close();
+}
+
+TEST(KeyValueStoreChildProcess, SavesAndDiesWithoutClosing) {
+  if (ChildStore() == nullptr) GTEST_SKIP() << "runs only as the second process of a store test";
+  KeyValueStore::Open(ChildStore());
+  KeyValueStore::SetInt("saved", 42);
+  bool saved = KeyValueStore::Save();
+  KeyValueStore::SetInt("unsaved", 1);
+  std::_Exit(saved && KeyValueStore::IsOpen() ? 0 : 1);
 }
 
 TEST_F(KeyValueStoreTest, AnEmptyFileIsTakenAsAFreshStore) {
@@ -211,6 +233,8 @@ struct DamageCase {
   const char* name;
   Damage damage;
 };
+
+void PrintTo(const DamageCase& damageCase, std::ostream* out) { *out << damageCase.name; }
 
 class DamagedStoreTest : public KeyValueStoreTest, public ::testing::WithParamInterface<DamageCase> {
  protected:
@@ -305,6 +329,43 @@ TEST_F(KeyValueStoreTest, AStoreThatCanNeitherOpenNorMoveKeepsValuesInMemory) {
   EXPECT_EQ(KeyValueStore::GetInt("gold"), 5);
   EXPECT_FALSE(KeyValueStore::Save());
   EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, TheStoreLivesInTheChosenDataFolderWhichIsMadeOnDemand) {
+  fs::path chosen = folder_ / "data" / "nested";
+  engine::DataFolder::Set(chosen);
+
+  KeyValueStore::OpenInDataFolder();
+  KeyValueStore::SetString("PlayerData", "{}");
+  KeyValueStore::Close();
+  engine::DataFolder::Reset();
+
+  EXPECT_TRUE(fs::is_regular_file(chosen / "prefs.sqlite3"));
+}
+
+TEST_F(KeyValueStoreTest, TheDefaultDataFolderFollowsXdgDataHome) {
+  const char* previous = std::getenv("XDG_DATA_HOME");
+  std::string saved = previous != nullptr ? previous : "";
+  setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+  EXPECT_EQ(engine::DataFolder::DefaultPath(), folder_ / "capybara-tofu");
+  setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+  EXPECT_TRUE(engine::DataFolder::DefaultPath().is_absolute());
+  if (previous != nullptr) {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+}
+
+TEST_F(KeyValueStoreTest, DataFileNamesMustBePlainNames) {
+  engine::DataFolder::Set(folder_);
+  EXPECT_EQ(engine::DataFolder::FileNamed("prefs.sqlite3"), folder_ / "prefs.sqlite3");
+  for (const char* name : {"", ".", "..", "../x", "a/b", "/abs", "a\\b"}) {
+    errors_.clear();
+    EXPECT_EQ(engine::DataFolder::FileNamed(name), std::nullopt) << name;
+    EXPECT_EQ(errors_.size(), 1u) << name;
+  }
+  engine::DataFolder::Reset();
 }
 
 }  // namespace
