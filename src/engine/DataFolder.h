@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+// The user's data folder, where the game keeps what must outlive the process (the
+// key-value store). By default $XDG_DATA_HOME/capybara-tofu, else
+// ~/.local/share/capybara-tofu; `--data-dir` replaces it through Set.
+class DataFolder {
+ public:
+  static void Set(std::filesystem::path folder);
+  // Forgets a folder given with Set and goes back to the default.
+  static void Reset();
+  // Creates the folder when it does not exist yet; a folder that cannot be created is
+  // reported with an error line and its path still returned.
+  static std::filesystem::path Path();
+  // The path of a file directly inside the folder. Names that are empty, hold a path
+  // separator, or are "." or ".." are refused with an error line.
+  static std::optional<std::filesystem::path> FileNamed(std::string_view name);
+
+  static std::filesystem::path DefaultPath();
+};
+
+}  // namespace engine
