@@ -1,0 +1,173 @@
+#include "data/DataManager.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+
+#include "data/Catalogues.h"
+#include "engine/DataFolder.h"
+#include "engine/Inspector.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/WallClock.h"
+
+namespace {
+
+DataManager::LocalTime LocalMidnight(int year, int month, int day) {
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&fields));
+}
+
+int TodayDayOfYear() { return engine::WallClock::LocalNow().tm_yday + 1; }
+
+template <typename T>
+bool LoadCatalogue(const std::string& resource, CatalogueResult<T> (*parse)(const std::string&, const std::string&),
+                   std::vector<T>& into, std::string& error) {
+  if (!error.empty()) return false;
+  std::optional<std::string> text = engine::Resources::LoadText(resource);
+  if (!text) {
+    error = "catalogue " + resource + " is missing";
+    return false;
+  }
+  CatalogueResult<T> result = parse(resource, *text);
+  if (result.error) {
+    error = "catalogue " + resource + " " + result.error->message;
+    return false;
+  }
+  into = std::move(result.entries);
+  return true;
+}
+
+}  // namespace
+
+void DataManager::Awake() {
+  Singleton<DataManager>::Awake();
+  LoadData();
+}
+
+void DataManager::SetGold(int gold) {
+  GoldBefore = playerData.gold;
+  playerData.gold = gold;
+  onGoldChange.Fire();
+}
+
+void DataManager::LoadData() {
+  FixSeasonalWindows();
+  ReadRecord();
+  LoadCatalogues();
+  CountLoginDay();
+}
+
+void DataManager::ReadRecord() {
+  if (!engine::KeyValueStore::HasKey(kPlayerDataKey)) {
+    playerData = PlayerData{};
+    return;
+  }
+  std::string text = engine::KeyValueStore::GetString(kPlayerDataKey);
+  PlayerDataReadResult read = ReadPlayerData(text);
+  if (!read.readable) {
+    KeepUnreadableRecord(text, "is not a JSON object");
+  } else if (!read.problems.empty()) {
+    KeepUnreadableRecord(text, "has members of the wrong type (first: " + read.problems.front() + ")");
+  }
+  playerData = std::move(read.data);
+}
+
+// The player's progress must not vanish silently: the text we could not read is kept in a
+// file beside the store before anything overwrites it.
+void DataManager::KeepUnreadableRecord(const std::string& text, const std::string& reason) {
+  std::string name = "PlayerData.unreadable-" + std::to_string(engine::WallClock::UnixSeconds()) + ".txt";
+  std::optional<std::filesystem::path> copy = engine::DataFolder::FileNamed(name);
+  if (copy) {
+    std::ofstream file(*copy, std::ios::binary);
+    file << text;
+    file.close();
+    if (file) {
+      engine::Log::Errorf("Stored player record {}; kept it as {} and read what could be read", reason, copy->string());
+      return;
+    }
+  }
+  engine::Log::Errorf("Stored player record {}; could not keep a copy of it", reason);
+}
+
+void DataManager::LoadCatalogues() {
+  std::string error;
+  LoadCatalogue("ItemData", &ParseItemCatalogue, itemDatas, error);
+  LoadCatalogue("ShopData", &ParseShopCatalogue, shopDatas, error);
+  LoadCatalogue("WinRewardData", &ParseWinRewardCatalogue, windRewardDatas, error);
+  LoadCatalogue("EventData", &ParseHalloweenCatalogue, halloweenEventData, error);
+  LoadCatalogue("ChristmasData", &ParseChristmasCatalogue, christmasEventData, error);
+  LoadCatalogue("DailyGiftData", &ParseItemCatalogue, dailyGiftDatas, error);
+  LoadCatalogue("ChallengeData/SpaceModeData", &ParseChallengeCatalogue, spaceChallengeData, error);
+  LoadCatalogue("ChallengeData/CrowModeData", &ParseChallengeCatalogue, crowChallengeData, error);
+  LoadCatalogue("ChallengeData/GhostModeData", &ParseChallengeCatalogue, ghostChallengeData, error);
+  LoadCatalogue("ChallengeData/SpikeModeData", &ParseChallengeCatalogue, spikeChallengeData, error);
+  LoadCatalogue("ChallengeData/OceanModeData", &ParseChallengeCatalogue, oceanChallengeData, error);
+  cataloguesLoaded = error.empty();
+  catalogueError = error;
+  if (!cataloguesLoaded) engine::Log::Errorf("Loading stopped: {}", error);
+}
+
+bool DataManager::CountLoginDay() {
+  int today = TodayDayOfYear();
+  if (playerData.lastDayLogin == today) return false;
+  playerData.lastDayLogin = today;
+  playerData.dayLoginCount += 1;
+  return true;
+}
+
+void DataManager::Save() {
+  engine::Log::Debug("Saving");
+  engine::KeyValueStore::SetString(kPlayerDataKey, WritePlayerData(playerData));
+  engine::KeyValueStore::Save();
+}
+
+void DataManager::TrackGameEvent(EventType eventType, int value) {
+  auto counter = std::find_if(playerData.playerEventDatas.begin(), playerData.playerEventDatas.end(),
+                              [eventType](const PlayerEventData& entry) { return entry.type == eventType; });
+  if (counter == playerData.playerEventDatas.end()) return;
+  if (eventType == EventType::HighScore) {
+    counter->value = std::max(counter->value, value);
+  } else {
+    counter->value += value;
+  }
+}
+
+// Fixed once from the current local year: the Halloween window stays open from October
+// on, and the Christmas window always lies in the past.
+void DataManager::FixSeasonalWindows() {
+  int year = engine::WallClock::LocalNow().tm_year + 1900;
+  halloweenStartTime = LocalMidnight(year, 10, 1);
+  halloweenEndTime = LocalMidnight(year + 1000, 10, 31);
+  christmasStartTime = LocalMidnight(year - 2, 1, 1);
+  christmasEndTime = LocalMidnight(year - 1, 1, 1);
+}
+
+void DataManager::OnApplicationPause(bool paused) {
+  if (paused) Save();
+}
+
+void DataManager::OnApplicationQuit() { Save(); }
+
+void DataManager::Inspect(engine::Inspector& inspector) {
+  Singleton<DataManager>::Inspect(inspector);
+  inspector.Field("gold", playerData.gold);
+  inspector.Field("GoldBefore", GoldBefore);
+  inspector.Field("challengeType", challengeType);
+  inspector.Field("highScore", playerData.highScore);
+  inspector.Field("totalScore", playerData.totalScore);
+  inspector.Field("dayLoginCount", playerData.dayLoginCount);
+  inspector.Field("lastDayLogin", playerData.lastDayLogin);
+  inspector.Field("currentlyClassicMode", playerData.currentlyClassicMode);
+  inspector.Field("playedGames", playerData.playedGames);
+  inspector.Field("cataloguesLoaded", cataloguesLoaded);
+  inspector.Field("collectionCount", playerData.collections.size());
+  inspector.Field("PLAYER_SKIN", playerData.PLAYER_SKIN);
+  inspector.Field("TOFU_SKIN", playerData.TOFU_SKIN);
+  inspector.Field("THEME", playerData.THEME);
+}

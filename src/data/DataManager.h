@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "data/CatalogueTypes.h"
+#include "data/GoldNotification.h"
+#include "data/PlayerData.h"
+#include "foundation/Singleton.h"
+
+// Owns the player record and the read-only catalogues for the whole life of the app.
+class DataManager : public Singleton<DataManager> {
+  ENGINE_COMPONENT(DataManager, Singleton<DataManager>)
+
+ public:
+  using LocalTime = std::chrono::system_clock::time_point;
+
+  static constexpr const char* kPlayerDataKey = "PlayerData";
+
+  PlayerData playerData;
+  GoldNotification onGoldChange;
+  int GoldBefore = 0;
+  int challengeType = 0;
+  bool completedSpace = false;
+  bool completedCrow = false;
+  bool completedGhost = false;
+  bool completedSpike = false;
+  bool completedOcean = false;
+  bool canShowRatePopup = false;
+
+  LocalTime halloweenStartTime;
+  LocalTime halloweenEndTime;
+  LocalTime christmasStartTime;
+  LocalTime christmasEndTime;
+
+  std::vector<ItemData> itemDatas;
+  std::vector<ItemData> dailyGiftDatas;
+  std::vector<ShopData> shopDatas;
+  std::vector<WindRewardData> windRewardDatas;
+  std::vector<HalloweenEventData> halloweenEventData;
+  std::vector<ChristmasEventData> christmasEventData;
+  std::vector<ChallengeData> spaceChallengeData;
+  std::vector<ChallengeData> crowChallengeData;
+  std::vector<ChallengeData> ghostChallengeData;
+  std::vector<ChallengeData> spikeChallengeData;
+  std::vector<ChallengeData> oceanChallengeData;
+  // False when a catalogue could not be read; the error names it.
+  bool cataloguesLoaded = false;
+  std::string catalogueError;
+
+  int Gold() const { return playerData.gold; }
+  void SetGold(int gold);
+  int CurLevel() const { return playerData.level; }
+  void SetCurLevel(int level) { playerData.level = level; }
+
+  void LoadData();
+  void Save();
+  void TrackGameEvent(EventType eventType, int value);
+  // Counts today as a login day if the last counted day was another day of the year.
+  // Returns true when a new day was counted.
+  bool CountLoginDay();
+
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void Inspect(engine::Inspector& inspector) override;
+
+ private:
+  void ReadRecord();
+  void KeepUnreadableRecord(const std::string& text, const std::string& reason);
+  void LoadCatalogues();
+  void FixSeasonalWindows();
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+// A notification without arguments that screens join and leave by the id they got.
+class GoldNotification {
+ public:
+  using Listener = std::function<void()>;
+
+  int Add(Listener listener) {
+    int id = nextId_++;
+    listeners_[id] = std::move(listener);
+    return id;
+  }
+  void Remove(int id) { listeners_.erase(id); }
+  bool empty() const { return listeners_.empty(); }
+
+  void Fire() const {
+    // A listener may leave while it is being told.
+    std::map<int, Listener> snapshot = listeners_;
+    for (const auto& [id, listener] : snapshot) {
+      if (listeners_.count(id)) listener();
+    }
+  }
+
+ private:
+  std::map<int, Listener> listeners_;
+  int nextId_ = 1;
+};
