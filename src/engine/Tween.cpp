@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -270,7 +269,7 @@ Tween& Tween::SetRelative(bool relative) {
 
 Tween& Tween::SetTarget(Object* target) {
   if (state_) {
-    state_->id = target;
+    state_->id = static_cast<const void*>(static_cast<const Object*>(target));
     state_->target = target;
     state_->hasTarget = target != nullptr;
   }
@@ -426,8 +425,14 @@ int TweenManager::KillTweensOf(const void* id, bool complete) {
   return KillMatching(id, complete, tweens_) + KillMatching(id, complete, pending_);
 }
 
-int TweenManager::KillTweensOf(const GameObject* target, bool complete) {
+// Objects are keyed by their Object base, so a component reached through another base
+// class still matches the key SetTarget stored.
+int TweenManager::KillTweensOf(const Object* target, bool complete) {
   return KillTweensOf(static_cast<const void*>(target), complete);
+}
+
+int TweenManager::KillTweensOf(const GameObject* target, bool complete) {
+  return KillTweensOf(static_cast<const Object*>(target), complete);
 }
 
 int TweenManager::KillTweensOf(const Transform* target, bool complete) {
@@ -480,7 +485,7 @@ Tween Register(const std::shared_ptr<TweenState>& state) {
 Tween OnObject(GameObject* object, Tween tween) {
   if (!tween.state()) return tween;
   TweenState& state = *tween.state();
-  state.id = object;
+  state.id = static_cast<const void*>(static_cast<const Object*>(object));
   state.owner = object;
   state.hasOwner = true;
   return tween;

@@ -91,8 +91,10 @@ class TweenManager {
   void Update(float deltaTime, float unscaledDeltaTime);
   void KillAll() { KillAll(false); }
   void KillAll(bool complete);
-  // Kills every tween whose target (or id) is the given object; returns how many.
+  // Kills every tween whose target (or id) is the given object; returns how many. A
+  // transform names its scene object; a component named by SetTarget(this) is passed as is.
   int KillTweensOf(const void* id, bool complete = false);
+  int KillTweensOf(const Object* target, bool complete = false);
   int KillTweensOf(const GameObject* target, bool complete = false);
   int KillTweensOf(const Transform* target, bool complete = false);
   int KillTweensOf(const Transform& target, bool complete = false) { return KillTweensOf(&target, complete); }

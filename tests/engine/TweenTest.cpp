@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -13,6 +14,19 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Stands in for a drawing component that fades through its own colour.
+class Label : public engine::Component {
+  ENGINE_COMPONENT(Label, engine::Component)
+
+ public:
+  engine::Tween Fade(float alpha, float duration) {
+    return engine::tween::Fade([this] { return color; }, [this](engine::Color c) { color = c; }, alpha, duration)
+        .SetTarget(this);
+  }
+
+  engine::Color color{0.2f, 0.4f, 0.6f, 0.0f};
+};
 
 class TweenTest : public ::testing::Test {
  protected:
@@ -277,10 +291,26 @@ TEST_F(TweenTest, SequencePlaysStepsInOrderAndTogether) {
 }
 
 TEST_F(TweenTest, FadeChangesOnlyAlpha) {
-  engine::Color color{0.2f, 0.4f, 0.6f, 0.0f};
-  engine::tween::Fade([&] { return color; }, [&](engine::Color c) { color = c; }, 1.0f, 0.2f);
+  Label* label = box->AddComponent<Label>();
+  label->Fade(1.0f, 0.2f);
   Advance(0.5);
-  EXPECT_EQ(color, (engine::Color{0.2f, 0.4f, 0.6f, 1.0f}));
+  EXPECT_EQ(label->color, (engine::Color{0.2f, 0.4f, 0.6f, 1.0f}));
+}
+
+TEST_F(TweenTest, ComponentTargetIsKilledByItselfAndByItsDestruction) {
+  Label* killed = box->AddComponent<Label>();
+  Label* destroyed = other->AddComponent<Label>();
+  int completions = 0;
+  killed->Fade(1.0f, 0.5f).OnComplete([&] { ++completions; });
+  destroyed->Fade(1.0f, 0.5f).OnComplete([&] { ++completions; });
+
+  EXPECT_EQ(tweens().KillTweensOf(killed), 1);
+  engine::Destroy(destroyed);
+  Advance(1.0);
+
+  EXPECT_FLOAT_EQ(killed->color.a, 0.0f);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(tweens().activeCount(), 0u);
 }
 
 TEST_F(TweenTest, AnchoredMoveWritesTheRectangle) {
