@@ -20,7 +20,7 @@ DataManager::LocalTime LocalMidnight(int year, int month, int day) {
   fields.tm_mon = month - 1;
   fields.tm_mday = day;
   fields.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&fields));
+  return DataManager::LocalTime(std::chrono::seconds(std::mktime(&fields)));
 }
 
 int TodayDayOfYear() { return engine::WallClock::LocalNow().tm_yday + 1; }

@@ -14,7 +14,8 @@ class DataManager : public Singleton<DataManager> {
   ENGINE_COMPONENT(DataManager, Singleton<DataManager>)
 
  public:
-  using LocalTime = std::chrono::system_clock::time_point;
+  // Seconds precision: the Halloween window ends a thousand years from now.
+  using LocalTime = std::chrono::sys_seconds;
 
   static constexpr const char* kPlayerDataKey = "PlayerData";
 

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/DataManager.h"
+#include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/WallClock.h"
+
+namespace {
+
+class DataManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("capy-data-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::DataFolder::Set(folder);
+    engine::KeyValueStore::Open(folder / "prefs.sqlite3");
+    engine::Resources::SetRoot(CAPY_ASSET_DIR);
+    PinClock("2026-12-23T10:00:00");
+  }
+  void TearDown() override {
+    engine.reset();
+    engine::KeyValueStore::Close();
+    engine::WallClock::Unpin();
+    std::filesystem::remove_all(folder);
+  }
+
+  static void PinClock(const char* iso) { engine::WallClock::Pin(*engine::WallClock::ParseIso(iso)); }
+
+  // A launch of the app: a fresh engine whose boot creates the data manager.
+  DataManager* Launch() {
+    engine.reset();
+    engine = std::make_unique<engine::Engine>();
+    auto* object = engine::GameObject::Create("DataManager");
+    auto* manager = object->AddComponent<DataManager>();
+    return manager;
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<engine::Engine> engine;
+};
+
+TEST_F(DataManagerTest, FirstLaunchCountsDayZeroWithTheDefaultOutfit) {
+  DataManager* manager = Launch();
+  const PlayerData& data = manager->playerData;
+  EXPECT_EQ(data.dayLoginCount, 0);
+  EXPECT_EQ(data.lastDayLogin, 357);
+  EXPECT_EQ(data.gold, 0);
+  EXPECT_EQ(data.PLAYER_SKIN, "cat_1");
+  EXPECT_EQ(data.TOFU_SKIN, "tofu_13");
+  EXPECT_EQ(data.ACCESSORY_SKIN, "300");
+  EXPECT_EQ(data.THEME, "500");
+  EXPECT_EQ(data.TOOL, "1000");
+  EXPECT_TRUE(manager->cataloguesLoaded) << manager->catalogueError;
+  EXPECT_FALSE(manager->itemDatas.empty());
+  EXPECT_EQ(manager->spaceChallengeData.size(), 12u);
+}
+
+TEST_F(DataManagerTest, LoginDaysCountOncePerCalendarDay) {
+  PinClock("2026-12-31T09:00:00");
+  Launch()->Save();
+  PinClock("2026-12-31T21:00:00");
+  DataManager* sameDay = Launch();
+  EXPECT_EQ(sameDay->playerData.dayLoginCount, 0);
+  sameDay->Save();
+  PinClock("2027-01-01T08:00:00");
+  DataManager* nextYear = Launch();
+  EXPECT_EQ(nextYear->playerData.dayLoginCount, 1);
+  EXPECT_EQ(nextYear->playerData.lastDayLogin, 1);
+}
+
+TEST_F(DataManagerTest, GoldWritesRememberThePreviousValueAndAlwaysNotify) {
+  DataManager* manager = Launch();
+  int notifications = 0;
+  int listener = manager->onGoldChange.Add([&] { ++notifications; });
+  manager->SetGold(40);
+  manager->SetGold(40);
+  EXPECT_EQ(manager->GoldBefore, 40);
+  EXPECT_EQ(notifications, 2);
+  manager->onGoldChange.Remove(listener);
+  manager->SetGold(10);
+  EXPECT_EQ(notifications, 2);
+  EXPECT_EQ(manager->GoldBefore, 40);
+}
+
+TEST_F(DataManagerTest, PauseSavesAndAKillWithoutPauseLosesTheRun) {
+  engine::KeyValueStore::Close();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::KeyValueStore::Open(folder / "prefs.sqlite3");
+    DataManager* manager = Launch();
+    manager->SetGold(75);
+    engine->SendApplicationPause(true);
+    manager->SetGold(500);
+    ::_exit(0);  // killed from the foreground: nothing else reaches the disk
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  engine::KeyValueStore::Open(folder / "prefs.sqlite3");
+  EXPECT_EQ(Launch()->playerData.gold, 75);
+}
+
+TEST_F(DataManagerTest, UnreadableRecordIsKeptBesideTheStoreAndAFreshOneUsed) {
+  engine::KeyValueStore::SetString(DataManager::kPlayerDataKey, "{\"gold\": 12,");
+  engine::KeyValueStore::Save();
+  std::vector<std::string> errors;
+  auto previous = engine::Log::SetObserver([&](engine::Log::Level level, std::string_view line) {
+    if (level == engine::Log::Level::Error) errors.emplace_back(line);
+  });
+  DataManager* manager = Launch();
+  engine::Log::SetObserver(previous);
+  EXPECT_EQ(manager->playerData.gold, 0);
+  ASSERT_EQ(errors.size(), 1u);
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("PlayerData.unreadable-", 0) != 0) continue;
+    std::ifstream file(entry.path());
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    kept = text == "{\"gold\": 12,";
+  }
+  EXPECT_TRUE(kept);
+}
+
+TEST_F(DataManagerTest, TrackGameEventRaisesBestAndAddsTotals) {
+  DataManager* manager = Launch();
+  manager->playerData.playerEventDatas = {{EventType::TotalScore, 80}, {EventType::HighScore, 80}};
+  manager->TrackGameEvent(EventType::HighScore, 50);
+  manager->TrackGameEvent(EventType::TotalScore, 50);
+  EXPECT_EQ(manager->playerData.playerEventDatas[0].value, 130);
+  EXPECT_EQ(manager->playerData.playerEventDatas[1].value, 80);
+  manager->playerData.playerEventDatas = {{EventType::TotalScore, 5}};
+  manager->TrackGameEvent(EventType::HighScore, 50);
+  EXPECT_EQ(manager->playerData.playerEventDatas[0].value, 5);
+}
+
+TEST_F(DataManagerTest, SeasonalWindowsFollowTheCurrentYear) {
+  DataManager* manager = Launch();
+  std::tm start = engine::WallClock::ToLocal(manager->halloweenStartTime);
+  std::tm christmasEnd = engine::WallClock::ToLocal(manager->christmasEndTime);
+  EXPECT_EQ(start.tm_year + 1900, 2026);
+  EXPECT_EQ(start.tm_mon, 9);
+  EXPECT_EQ(start.tm_mday, 1);
+  EXPECT_EQ(christmasEnd.tm_year + 1900, 2025);
+  auto now = std::chrono::time_point_cast<std::chrono::seconds>(engine::WallClock::Now());
+  EXPECT_LT(manager->christmasEndTime, now);
+  EXPECT_GT(manager->halloweenEndTime, now);
+}
+
+TEST_F(DataManagerTest, MissingCatalogueStopsLoadingWithAnErrorNamingIt) {
+  std::filesystem::path assets = folder / "assets";
+  std::filesystem::create_directories(assets);
+  std::ofstream(assets / "ItemData.json") << "[]";
+  engine::Resources::SetRoot(assets);
+  DataManager* manager = Launch();
+  EXPECT_FALSE(manager->cataloguesLoaded);
+  EXPECT_NE(manager->catalogueError.find("ShopData"), std::string::npos);
+}
+
+}  // namespace
