@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -292,6 +294,29 @@ TEST_P(AudioTest, SourcesKeepTheirStateWhenTheOutputCloses) {
   Advance(1.0);
   EXPECT_TRUE(source.isPlaying());
   EXPECT_NEAR(source.time(), 0.3f, 0.01f);
+}
+
+TEST_P(AudioTest, VoicesHoldMixerChannelsOnlyWhilePlaying) {
+  if (silent()) GTEST_SKIP() << "no mixer without a device";
+  AudioSource& source = MakeSource();
+  source.clip = Clip("tune");
+  source.loop = true;
+  source.Play();
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  source.Pause();
+  EXPECT_EQ(Mix_Paused(-1), 1);
+  source.Stop();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+
+  // More one-shots than channels: the extra ones keep time unheard, and every channel
+  // comes back once they are over.
+  for (int i = 0; i < Audio::kChannelCount + 8; ++i) source.PlayOneShot(Clip("chime"));
+  EXPECT_EQ(source.activeOneShots(), Audio::kChannelCount + 8);
+  Advance(0.4);
+  EXPECT_EQ(source.activeOneShots(), 0);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  for (int i = 0; i < Audio::kChannelCount; ++i) source.PlayOneShot(Clip("tune"));
+  EXPECT_EQ(Mix_Playing(-1), Audio::kChannelCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "../../tools/SoundNames.h"
+#include "engine/Audio.h"
+#include "engine/AudioClip.h"
 
 namespace {
 
@@ -63,6 +65,19 @@ TEST(GeneratedSoundsTest, EveryClipNameHasADistinctSmallMonoWav) {
     }
     EXPECT_TRUE(contents.insert(bytes.substr(44)).second) << "sounds the same as another clip";
   }
+}
+
+TEST(GeneratedSoundsTest, EveryClipNameLoadsByNameFromTheSoundFolder) {
+  engine::Audio::OpenSilent();
+  for (const std::string& name : sound_names::AllClipNames()) {
+    SCOPED_TRACE(name);
+    auto clip = engine::AudioClip::FromFolder(kSoundFolder, name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_GT(clip->duration(), 0.0f);
+  }
+  engine::Audio::Close();
+  engine::AudioClip::ClearCache();
 }
 
 }  // namespace
