@@ -1,6 +1,7 @@
 #include "data/Catalogues.h"
 
 #include <nlohmann/json.hpp>
+#include <spdlog/fmt/fmt.h>
 
 #include "data/JsonFields.h"
 #include "data/RecordFields.h"
@@ -54,11 +55,11 @@ CatalogueResult<T> ParseArray(const std::string& resource, const std::string& te
   std::vector<std::string> problems;
   for (std::size_t index = 0; index < parsed.size(); ++index) {
     if (!parsed[index].is_object()) {
-      result.error = CatalogueError{resource, "element " + std::to_string(index) + " is not an object"};
+      result.error = CatalogueError{resource, fmt::format("element {} is not an object", index)};
       return result;
     }
     T entry{};
-    jsonfields::Reader reader{&parsed[index], &problems, "[" + std::to_string(index) + "]"};
+    jsonfields::Reader reader{&parsed[index], &problems, fmt::format("[{}]", index)};
     VisitFields(entry, reader);
     if (!problems.empty()) {
       result.error = CatalogueError{resource, problems.front()};
@@ -96,7 +97,7 @@ CatalogueResult<ChallengeData> ParseChallengeCatalogue(const std::string& resour
   for (const ChallengeData& level : result.entries) {
     std::size_t pieces = level.blocks.size();
     if (level.startSide.size() != pieces || level.slideTime.size() != pieces || level.startTime.size() != pieces) {
-      result.error = CatalogueError{resource, "level " + std::to_string(level.id) + " has per-piece lists of different lengths"};
+      result.error = CatalogueError{resource, fmt::format("level {} has per-piece lists of different lengths", level.id)};
       result.entries.clear();
       break;
     }
