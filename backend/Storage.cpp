@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 
@@ -352,10 +353,54 @@ void Storage::WriteDocumentLocked(const Document& document)
         .Run();
 }
 
+struct Storage::PendingWrite {
+    const Document& document;
+    bool done = false;
+    std::exception_ptr error;
+};
+
+void Storage::CommitGroup(const std::vector<PendingWrite*>& group)
+{
+    std::exception_ptr error;
+    try {
+        std::lock_guard lock(mutex);
+        Transaction transaction(connection->db);
+        for (const PendingWrite* write : group) {
+            WriteDocumentLocked(write->document);
+        }
+        transaction.Commit();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    std::lock_guard lock(queueMutex);
+    for (PendingWrite* write : group) {
+        write->error = error;
+        write->done = true;
+    }
+}
+
 void Storage::PutDocument(const Document& document)
 {
-    std::lock_guard lock(mutex);
-    WriteDocumentLocked(document);
+    PendingWrite write{document, false, nullptr};
+    std::unique_lock lock(queueMutex);
+    queuedWrites.push_back(&write);
+    while (!write.done) {
+        if (committing) {
+            groupCommitted.wait(lock);
+            continue;
+        }
+        committing = true;
+        std::vector<PendingWrite*> group;
+        group.swap(queuedWrites);
+        lock.unlock();
+        CommitGroup(group);
+        lock.lock();
+        committing = false;
+        groupCommitted.notify_all();
+    }
+    if (write.error) {
+        std::rethrow_exception(write.error);
+    }
 }
 
 void Storage::PutDocuments(const std::vector<Document>& documents)

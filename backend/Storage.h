@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ struct StoredEvent {
 // collection "data" and analytics events. One connection, serialised by a mutex; every
 // statement is prepared once and bound, never assembled from input. Failures throw
 // std::runtime_error.
+//
+// Document writes from many threads are committed in groups: a writer that finds no
+// commit in progress writes every queued document in one transaction, while the others
+// wait for theirs. Each call still returns only once its document is durable in the WAL.
 class Storage {
 public:
     explicit Storage(const std::string& path);
@@ -55,9 +60,17 @@ public:
 private:
     struct Connection;
 
-    void WriteDocumentLocked(const Document& document);
+    struct PendingWrite;
 
-    std::mutex mutex;
+    void WriteDocumentLocked(const Document& document);
+    void CommitGroup(const std::vector<PendingWrite*>& group);
+
+    std::mutex mutex; // the connection
+
+    std::mutex queueMutex; // the fields below
+    std::condition_variable groupCommitted;
+    std::vector<PendingWrite*> queuedWrites;
+    bool committing = false;
     std::unique_ptr<Connection> connection;
 };
 

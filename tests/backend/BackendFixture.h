@@ -83,6 +83,7 @@ protected:
     std::unique_ptr<httplib::Client> MakeClient() const
     {
         auto made = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
+        made->set_tcp_nodelay(true);
         made->set_connection_timeout(5);
         made->set_read_timeout(10);
         return made;

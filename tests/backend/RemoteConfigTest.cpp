@@ -66,7 +66,7 @@ TEST_F(RemoteConfigTest, RankingDataIsTheTop50ByScoreOfTheStoredDocuments)
         users.push_back(SignIn());
         // Scores in a scrambled order so that insertion order cannot pass for ranking.
         const int score = (i * 37) % 60;
-        ASSERT_EQ(Put(users.back().uid, DocumentFor(users.back().uid, score, "P" + std::to_string(i)).dump(),
+        ASSERT_EQ(Put(users.back().uid, DocumentFor(users.back().uid, score, std::string("P").append(std::to_string(i))).dump(),
                       Bearer(users.back().token)),
                   200);
     }
