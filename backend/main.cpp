@@ -26,7 +26,8 @@ Options:
                         {"values": {"KEY": VALUE, ...},
                          "geo": {"default": {"geoplugin_countryCode": "...", ...},
                                  "ranges": [{"from": "A.B.C.D", "to": "A.B.C.D", ...}]}}
-                      (default: none, so no remote values but the computed "RankingData")
+                      (default: none, so no remote values but the computed "RankingData";
+                      see backend/config.example.json)
   --verbose           log every request (never tokens)
   --help              show this text
 

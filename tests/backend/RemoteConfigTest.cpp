@@ -6,6 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace backend_test {
 namespace {
@@ -119,6 +121,22 @@ TEST_F(RemoteConfigTest, MalformedFilesFallBackToDefaultsWithALogLine)
         EXPECT_EQ(values, nlohmann::json({{"RankingData", "[]"}}));
         EXPECT_TRUE(client->Get("/probe"));
         TearDown();
+    }
+}
+
+TEST_F(RemoteConfigTest, ExampleConfigurationIsServedWithoutComplaint)
+{
+    const auto sourceRoot = std::filesystem::path(CAPY_TEST_DATA_DIR).parent_path().parent_path();
+    std::ifstream example(sourceRoot / "backend" / "config.example.json");
+    ASSERT_TRUE(example);
+    WriteConfig(std::string(std::istreambuf_iterator<char>(example), std::istreambuf_iterator<char>()));
+    CapturedLog log;
+    StartServer();
+
+    EXPECT_FALSE(log.Contains("[error]"));
+    const nlohmann::json values = RemoteValues();
+    for (const char* key : {"AdConfigParam", "TestDevices", "GlobalRanking", "RankingData"}) {
+        EXPECT_TRUE(nlohmann::json::accept(values.at(key).get<std::string>())) << key;
     }
 }
 
