@@ -45,7 +45,11 @@ ServerConfig ServerConfig::Parse(std::string_view text)
         Log()->error("config: nested deeper than {} levels, using the defaults", kMaxDepth);
         return config;
     }
-    if (root.is_discarded() || !root.is_object()) {
+    if (root.is_discarded()) {
+        Log()->error("config: not valid JSON, using the defaults");
+        return config;
+    }
+    if (!root.is_object()) {
         Log()->error("config: not a JSON object, using the defaults");
         return config;
     }
