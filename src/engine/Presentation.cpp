@@ -85,7 +85,8 @@ void Presentation::ReleaseHeadlessTarget() {
 
 SDL_Renderer* Presentation::EnsureRenderer() {
   if (renderer_ || !headless_) return renderer_;
-  headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  // No alpha channel, like a window: screenshots come out opaque.
+  headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
   if (!headlessSurface_) {
     Log::Errorf("Cannot make an offscreen frame of {}x{}: {}", width_, height_, SDL_GetError());
     return nullptr;
