@@ -138,14 +138,19 @@ void Presentation::DrawFrame() {
 }
 
 void Presentation::ClearToViewport(DrawContext& context) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   Camera* camera = Camera::main();
   Color background = camera ? camera->backgroundColor : Color::Black();
-  background.a = 1.0f;
   Rect viewport = RectLayout::viewport();
-  context.FillRect(viewport, background);
+  Vec2 screen = RectLayout::screenSize();
+  // Clearing is a full-frame write; with no letterbox bars one is enough.
+  bool fillsScreen = viewport == Rect{0.0f, 0.0f, screen.x, screen.y};
+  Color clearColor = fillsScreen ? background : Color::Black();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(Clamp01(clearColor.r) * 255.0f + 0.5f),
+                         static_cast<Uint8>(Clamp01(clearColor.g) * 255.0f + 0.5f),
+                         static_cast<Uint8>(Clamp01(clearColor.b) * 255.0f + 0.5f), 255);
+  SDL_RenderClear(renderer_);
+  if (!fillsScreen) context.FillRect(viewport, {background.r, background.g, background.b, 1.0f});
   context.SetClip(viewport);
 }
 

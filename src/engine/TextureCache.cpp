@@ -18,7 +18,10 @@ SDL_Texture* TextureCache::TextureOf(const Sprite& sprite) {
   const SpriteAsset& asset = *sprite.asset();
   auto found = entries_.find(asset.id);
   if (found != entries_.end()) return found->second.texture;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, asset.surface);
+  // Every renderer takes ARGB8888, and the software renderer only has fast blits from it.
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(asset.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Texture* texture = converted ? SDL_CreateTextureFromSurface(renderer_, converted) : nullptr;
+  if (converted) SDL_FreeSurface(converted);
   if (!texture) {
     Log::Errorf("Cannot make a texture for \"{}\": {}", asset.name, SDL_GetError());
   } else {
