@@ -13,6 +13,10 @@ namespace {
 
 Uint8 ToByte(float channel) { return static_cast<Uint8>(Clamp01(channel) * 255.0f + 0.5f); }
 
+// SDL's software renderer fills small opaque rectangles several times faster through its
+// blending path (same pixels at full alpha); large ones are faster without blending.
+constexpr float kSmallFillPixels = 64.0f * 64.0f;
+
 SDL_BlendMode BlendFor(bool opaque, float alpha) {
   return opaque && alpha >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
@@ -33,7 +37,8 @@ Vec2 DrawContext::WorldToScreen(Vec2 world) const { return screenCenter_ + (worl
 void DrawContext::FillRect(const Rect& screen, Color color) {
   float alpha = Clamp01(color.a * alpha_);
   if (alpha <= 0.0f || screen.width <= 0.0f || screen.height <= 0.0f) return;
-  SDL_SetRenderDrawBlendMode(renderer_, BlendFor(true, alpha));
+  bool small = screen.width * screen.height < kSmallFillPixels;
+  SDL_SetRenderDrawBlendMode(renderer_, small ? SDL_BLENDMODE_BLEND : BlendFor(true, alpha));
   SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(alpha));
   SDL_FRect target{screen.x, FlipY(screen.yMax()), screen.width, screen.height};
   SDL_RenderFillRectF(renderer_, &target);
