@@ -1,0 +1,118 @@
+#include "engine/DrawContext.h"
+
+#include <cmath>
+
+#include <SDL.h>
+
+#include "engine/RectLayout.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float channel) { return static_cast<Uint8>(Clamp01(channel) * 255.0f + 0.5f); }
+
+// SDL's software renderer fills small opaque rectangles several times faster through its
+// blending path (same pixels at full alpha); large ones are faster without blending.
+constexpr float kSmallFillPixels = 64.0f * 64.0f;
+
+SDL_BlendMode BlendFor(bool opaque, float alpha) {
+  return opaque && alpha >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text)
+    : renderer_(renderer), textures_(textures), text_(text), outputHeight_(RectLayout::screenSize().y) {}
+
+void DrawContext::SetCamera(Vec2 position, float pixelsPerUnit, Vec2 screenCenter) {
+  cameraPosition_ = position;
+  pixelsPerUnit_ = pixelsPerUnit;
+  screenCenter_ = screenCenter;
+}
+
+Vec2 DrawContext::WorldToScreen(Vec2 world) const { return screenCenter_ + (world - cameraPosition_) * pixelsPerUnit_; }
+
+void DrawContext::FillRect(const Rect& screen, Color color) {
+  float alpha = Clamp01(color.a * alpha_);
+  if (alpha <= 0.0f || screen.width <= 0.0f || screen.height <= 0.0f) return;
+  bool small = screen.width * screen.height < kSmallFillPixels;
+  SDL_SetRenderDrawBlendMode(renderer_, small ? SDL_BLENDMODE_BLEND : BlendFor(true, alpha));
+  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(alpha));
+  SDL_FRect target{screen.x, FlipY(screen.yMax()), screen.width, screen.height};
+  SDL_RenderFillRectF(renderer_, &target);
+}
+
+void DrawContext::DrawSprite(const Sprite& sprite, const Rect& screen, const SpriteDraw& how) {
+  SDL_Texture* texture = textures_.TextureOf(sprite);
+  if (texture) DrawTexture(texture, sprite.asset()->opaque, screen, how);
+}
+
+void DrawContext::DrawTexture(SDL_Texture* texture, bool opaque, const Rect& screen, const SpriteDraw& how) {
+  float alpha = Clamp01(how.color.a * alpha_);
+  if (!texture || alpha <= 0.0f || screen.width == 0.0f || screen.height == 0.0f) return;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+  SDL_SetTextureBlendMode(texture, BlendFor(opaque, alpha));
+  SDL_SetTextureColorMod(texture, ToByte(how.color.r), ToByte(how.color.g), ToByte(how.color.b));
+  SDL_SetTextureAlphaMod(texture, ToByte(alpha));
+
+  const Rect& part = how.source;
+  SDL_Rect source{static_cast<int>(std::lround(part.x * static_cast<float>(textureWidth))),
+                  static_cast<int>(std::lround((1.0f - part.yMax()) * static_cast<float>(textureHeight))),
+                  static_cast<int>(std::lround(part.width * static_cast<float>(textureWidth))),
+                  static_cast<int>(std::lround(part.height * static_cast<float>(textureHeight)))};
+  if (source.w <= 0 || source.h <= 0) return;
+  SDL_FRect target{screen.x, FlipY(screen.yMax()), screen.width, screen.height};
+  bool whole = part == Rect{0.0f, 0.0f, 1.0f, 1.0f};
+  if (!how.flipX && !how.flipY && how.rotation == 0.0f) {
+    SDL_RenderCopyF(renderer_, texture, whole ? nullptr : &source, &target);
+    return;
+  }
+  int flip = (how.flipX ? SDL_FLIP_HORIZONTAL : 0) | (how.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_FPoint center{how.pivot.x * screen.width, (1.0f - how.pivot.y) * screen.height};
+  SDL_RenderCopyExF(renderer_, texture, whole ? nullptr : &source, &target, -how.rotation, &center,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void DrawContext::DrawTriangles(const Sprite* sprite, const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
+                                const std::vector<int>& indices, Color color) {
+  float alpha = Clamp01(color.a * alpha_);
+  if (alpha <= 0.0f || indices.empty()) return;
+  SDL_Texture* texture = sprite ? textures_.TextureOf(*sprite) : nullptr;
+  if (sprite && !texture) return;
+  SDL_Color vertexColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(alpha)};
+  std::vector<SDL_Vertex> vertices(points.size());
+  for (std::size_t index = 0; index < points.size(); ++index) {
+    Vec2 uv = index < uvs.size() ? uvs[index] : Vec2{};
+    vertices[index] = {{points[index].x, FlipY(points[index].y)}, vertexColor, {uv.x, 1.0f - uv.y}};
+  }
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void DrawContext::SetClip(std::optional<Rect> screen) {
+  clip_ = screen;
+  if (!screen) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  int left = static_cast<int>(std::floor(screen->x));
+  int top = static_cast<int>(std::floor(FlipY(screen->yMax())));
+  int right = static_cast<int>(std::ceil(screen->xMax()));
+  int bottom = static_cast<int>(std::ceil(FlipY(screen->y)));
+  SDL_Rect area{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+  if (area.w == 0 || area.h == 0) area = {-1, -1, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &area);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Rect.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Sprite;
+class TextRenderer;
+class TextureCache;
+
+// How to draw a picture into a rectangle.
+struct SpriteDraw {
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  // Degrees counter-clockwise about the pivot.
+  float rotation = 0.0f;
+  // Fraction of the target rectangle from its bottom-left corner.
+  Vec2 pivot{0.5f, 0.5f};
+  // The part of the picture to draw, as fractions from its bottom-left corner.
+  Rect source{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+// What world renderers and UI graphics draw with: screen pixels with the origin at the
+// bottom-left (as Input reports positions), the world camera's mapping, and the alpha of
+// the canvas groups around the graphic being drawn.
+class DrawContext {
+ public:
+  DrawContext(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text);
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  TextureCache& textures() { return textures_; }
+  TextRenderer& text() { return text_; }
+
+  float alpha() const { return alpha_; }
+  void SetAlpha(float alpha) { alpha_ = alpha; }
+
+  void SetCamera(Vec2 position, float pixelsPerUnit, Vec2 screenCenter);
+  Vec2 WorldToScreen(Vec2 world) const;
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+
+  void FillRect(const Rect& screen, Color color);
+  void DrawSprite(const Sprite& sprite, const Rect& screen, const SpriteDraw& how);
+  void DrawTexture(SDL_Texture* texture, bool opaque, const Rect& screen, const SpriteDraw& how);
+  // Triangles in screen pixels; with a sprite, uvs are fractions of it from its
+  // bottom-left corner, one per point.
+  void DrawTriangles(const Sprite* sprite, const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
+                     const std::vector<int>& indices, Color color);
+
+  // Clips drawing to a screen rectangle; nullopt draws anywhere.
+  void SetClip(std::optional<Rect> screen);
+  const std::optional<Rect>& clip() const { return clip_; }
+
+ private:
+  float FlipY(float screenY) const { return outputHeight_ - screenY; }
+
+  SDL_Renderer* renderer_;
+  TextureCache& textures_;
+  TextRenderer& text_;
+  float outputHeight_ = 0.0f;
+  float alpha_ = 1.0f;
+  Vec2 cameraPosition_;
+  float pixelsPerUnit_ = 100.0f;
+  Vec2 screenCenter_;
+  std::optional<Rect> clip_;
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/Presentation.h"
+
+#include <optional>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/Camera.h"
+#include "engine/DrawContext.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Log.h"
+#include "engine/RectLayout.h"
+#include "engine/Renderer.h"
+#include "engine/Screenshots.h"
+#include "engine/TextRenderer.h"
+#include "engine/TextureCache.h"
+#include "engine/Transform.h"
+#include "engine/UIWalk.h"
+
+namespace engine {
+namespace {
+
+Presentation* current = nullptr;
+
+// Sprite textures whose sprites are gone are freed this often (frames).
+constexpr std::uint64_t kTextureSweepInterval = 120;
+
+}  // namespace
+
+std::unique_ptr<Presentation> Presentation::Attach(SDL_Renderer* renderer, int windowWidth, int windowHeight) {
+  return std::unique_ptr<Presentation>(new Presentation(renderer, false, windowWidth, windowHeight));
+}
+
+std::unique_ptr<Presentation> Presentation::CreateHeadless(int width, int height) {
+  return std::unique_ptr<Presentation>(new Presentation(nullptr, true, width, height));
+}
+
+Presentation::Presentation(SDL_Renderer* renderer, bool headless, int width, int height)
+    : renderer_(renderer), headless_(headless) {
+  current = this;
+  Resize(width, height);
+  if (renderer_) MakeCaches();
+  InstallHooks();
+}
+
+Presentation::~Presentation() {
+  if (current == this) {
+    current = nullptr;
+    Screenshots::SetHandler(nullptr);
+    if (Engine::HasCurrent()) Engine::Current().SetDrawHook(nullptr);
+  }
+  ReleaseHeadlessTarget();
+  textures_.reset();
+  text_.reset();
+}
+
+Presentation* Presentation::Current() { return current; }
+
+void Presentation::InstallHooks() {
+  Screenshots::SetHandler([this](const std::filesystem::path& file) { return SaveScreenshot(file); });
+  if (!Engine::HasCurrent()) return;
+  Engine::Current().SetDrawHook([this] {
+    if (headless_) return;
+    DrawFrame();
+    SDL_RenderPresent(renderer_);
+  });
+}
+
+void Presentation::MakeCaches() {
+  textures_ = std::make_unique<TextureCache>(renderer_);
+  text_ = std::make_unique<TextRenderer>(renderer_);
+}
+
+void Presentation::ReleaseHeadlessTarget() {
+  if (!headless_) return;
+  textures_.reset();
+  text_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (headlessSurface_) SDL_FreeSurface(headlessSurface_);
+  renderer_ = nullptr;
+  headlessSurface_ = nullptr;
+}
+
+SDL_Renderer* Presentation::EnsureRenderer() {
+  if (renderer_ || !headless_) return renderer_;
+  // No alpha channel, like a window: screenshots come out opaque.
+  headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+  if (!headlessSurface_) {
+    Log::Errorf("Cannot make an offscreen frame of {}x{}: {}", width_, height_, SDL_GetError());
+    return nullptr;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(headlessSurface_);
+  if (!renderer_) {
+    Log::Errorf("Cannot make the offscreen renderer: {}", SDL_GetError());
+    SDL_FreeSurface(headlessSurface_);
+    headlessSurface_ = nullptr;
+    return nullptr;
+  }
+  MakeCaches();
+  return renderer_;
+}
+
+void Presentation::Resize(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  RectLayout::SetScreenSize(width_, height_);
+  if (headless_ && renderer_) {
+    ReleaseHeadlessTarget();
+    EnsureRenderer();
+  }
+  if (!headless_ && renderer_) MatchOutputScale();
+}
+
+// On high-density displays the window's renderer has more pixels than the window; the
+// layout stays in window pixels and SDL scales it up.
+void Presentation::MatchOutputScale() {
+  int outputWidth = 0;
+  int outputHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || outputWidth <= 0) return;
+  SDL_RenderSetScale(renderer_, static_cast<float>(outputWidth) / static_cast<float>(width_),
+                     static_cast<float>(outputHeight) / static_cast<float>(height_));
+}
+
+void Presentation::DrawFrame() {
+  if (!renderer_) return;
+  DrawContext context(renderer_, *textures_, *text_);
+  ClearToViewport(context);
+  drawList_.Collect();
+  DrawWorld(context);
+  DrawUI(context);
+  context.SetClip(std::nullopt);
+  context.SetAlpha(1.0f);
+  for (auto& [id, overlay] : overlays_) overlay(context);
+  text_->EndFrame();
+  if (++framesDrawn_ % kTextureSweepInterval == 0) textures_->Sweep();
+}
+
+void Presentation::ClearToViewport(DrawContext& context) {
+  Camera* camera = Camera::main();
+  Color background = camera ? camera->backgroundColor : Color::Black();
+  Rect viewport = RectLayout::viewport();
+  Vec2 screen = RectLayout::screenSize();
+  // Clearing is a full-frame write; with no letterbox bars one is enough.
+  bool fillsScreen = viewport == Rect{0.0f, 0.0f, screen.x, screen.y};
+  Color clearColor = fillsScreen ? background : Color::Black();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(Clamp01(clearColor.r) * 255.0f + 0.5f),
+                         static_cast<Uint8>(Clamp01(clearColor.g) * 255.0f + 0.5f),
+                         static_cast<Uint8>(Clamp01(clearColor.b) * 255.0f + 0.5f), 255);
+  SDL_RenderClear(renderer_);
+  if (!fillsScreen) context.FillRect(viewport, {background.r, background.g, background.b, 1.0f});
+  context.SetClip(viewport);
+}
+
+void Presentation::DrawWorld(DrawContext& context) {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  context.SetCamera(camera->transform().position().xy(), camera->pixelsPerUnit(), RectLayout::viewport().center());
+  for (Renderer* renderer : drawList_.world()) renderer->Draw(context);
+}
+
+void Presentation::DrawUI(DrawContext& context) {
+  Rect viewport = RectLayout::viewport();
+  std::optional<Rect> activeClip;
+  for (GameObject* root : drawList_.uiRoots()) {
+    UIWalk::Visit(*root, true, [&](const UINode& node) {
+      std::vector<Graphic*> graphics = node.object->GetComponents<Graphic>();
+      if (graphics.empty()) return;
+      if (node.clip != activeClip) {
+        activeClip = node.clip;
+        context.SetClip(node.clip ? RectLayout::ScreenRectFromCanvas(*node.clip).Intersect(viewport) : viewport);
+      }
+      context.SetAlpha(node.alpha);
+      Rect screen = RectLayout::ScreenRectFromCanvas(node.placement.canvasRect());
+      for (Graphic* graphic : graphics) {
+        if (graphic->enabled()) graphic->Draw(context, screen);
+      }
+    });
+  }
+  context.SetAlpha(1.0f);
+}
+
+SDL_Surface* Presentation::ReadFrame() {
+  if (!renderer_) return nullptr;
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!frame) return nullptr;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frame->pixels, frame->pitch) != 0) {
+    Log::Errorf("Cannot read the frame back: {}", SDL_GetError());
+    SDL_FreeSurface(frame);
+    return nullptr;
+  }
+  return frame;
+}
+
+bool Presentation::SaveScreenshot(const std::filesystem::path& file) {
+  if (!EnsureRenderer()) return false;
+  // A window's back buffer is undefined after presenting, so the frame is drawn again
+  // from the same state; headless, this is the only time it is drawn.
+  DrawFrame();
+  SDL_Surface* frame = ReadFrame();
+  if (!frame) return false;
+  bool saved = IMG_SavePNG(frame, file.string().c_str()) == 0;
+  if (!saved) Log::Errorf("Cannot save screenshot {}: {}", file.string(), IMG_GetError());
+  SDL_FreeSurface(frame);
+  return saved;
+}
+
+int Presentation::AddOverlay(Overlay overlay) {
+  int id = nextOverlayId_++;
+  overlays_.emplace(id, std::move(overlay));
+  return id;
+}
+
+void Presentation::RemoveOverlay(int overlayId) { overlays_.erase(overlayId); }
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/Sprite.h"
+
+#include <atomic>
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+#include "engine/SpriteLibrary.h"
+
+namespace engine {
+namespace {
+
+std::atomic<std::uint64_t> nextAssetId{1};
+
+Uint8 ToByte(float channel) { return static_cast<Uint8>(Clamp01(channel) * 255.0f + 0.5f); }
+
+bool IsOpaque(SDL_Surface* surface) {
+  if (!surface) return false;
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return false;
+  bool opaque = true;
+  for (int row = 0; row < rgba->h && opaque; ++row) {
+    const Uint8* pixels = static_cast<const Uint8*>(rgba->pixels) + row * rgba->pitch;
+    for (int column = 0; column < rgba->w; ++column) {
+      if (pixels[column * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return opaque;
+}
+
+const std::string& EmptyName() {
+  static const std::string name;
+  return name;
+}
+
+}  // namespace
+
+SpriteAsset::SpriteAsset(std::string assetName, SDL_Surface* pixels, float unitPixels, Vec2 pivotPoint)
+    : name(std::move(assetName)),
+      surface(pixels),
+      pixelsPerUnit(unitPixels > 0.0f ? unitPixels : 100.0f),
+      pivot(pivotPoint),
+      opaque(IsOpaque(pixels)),
+      id(nextAssetId++) {}
+
+SpriteAsset::~SpriteAsset() {
+  if (surface) SDL_FreeSurface(surface);
+}
+
+Sprite Sprite::Load(const std::string& name) { return SpriteLibrary::Get(name); }
+
+Sprite Sprite::FromSurface(SDL_Surface* surface, std::string name, float pixelsPerUnit, Vec2 pivot) {
+  if (!surface) Log::Errorf("Sprite {} was made without pixels", name);
+  return Sprite(std::make_shared<SpriteAsset>(std::move(name), surface, pixelsPerUnit, pivot));
+}
+
+Sprite Sprite::SolidColor(Color color, int width, int height, float pixelsPerUnit) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  if (surface) {
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGBA(surface->format, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)));
+  }
+  return FromSurface(surface, "solid", pixelsPerUnit);
+}
+
+Sprite Sprite::Paint(std::string name, int width, int height, const std::function<Color(int x, int y)>& painter,
+                     float pixelsPerUnit, Vec2 pivot) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  if (surface) {
+    for (int y = 0; y < surface->h; ++y) {
+      Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+      for (int x = 0; x < surface->w; ++x) {
+        Color color = painter(x, y);
+        row[x * 4 + 0] = ToByte(color.r);
+        row[x * 4 + 1] = ToByte(color.g);
+        row[x * 4 + 2] = ToByte(color.b);
+        row[x * 4 + 3] = ToByte(color.a);
+      }
+    }
+  }
+  return FromSurface(surface, std::move(name), pixelsPerUnit, pivot);
+}
+
+int Sprite::width() const { return loaded() ? asset_->surface->w : 0; }
+int Sprite::height() const { return loaded() ? asset_->surface->h : 0; }
+
+Vec2 Sprite::worldSize() const {
+  float unit = pixelsPerUnit();
+  return {static_cast<float>(width()) / unit, static_cast<float>(height()) / unit};
+}
+
+const std::string& Sprite::name() const { return asset_ ? asset_->name : EmptyName(); }
+
+}  // namespace engine

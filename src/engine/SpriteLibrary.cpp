@@ -1,0 +1,78 @@
+#include "engine/SpriteLibrary.h"
+
+#include <system_error>
+#include <unordered_map>
+
+#include <SDL_image.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct Library {
+  std::filesystem::path root = "assets";
+  std::unordered_map<std::string, Sprite> sprites;
+};
+
+Library& library() {
+  static Library instance;
+  return instance;
+}
+
+// Names come from catalogues and stored records: they may name a sub-folder but never
+// leave the picture folder.
+bool IsSafeName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
+  std::filesystem::path path(name);
+  if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
+  for (const auto& part : path) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+Sprite LoadFromDisk(const std::string& name) {
+  std::optional<std::filesystem::path> path = SpriteLibrary::PathOf(name);
+  if (!path) {
+    Log::Errorf("Missing picture \"{}\"", name);
+    return Sprite(std::make_shared<SpriteAsset>(name, nullptr, 100.0f, Vec2{0.5f, 0.5f}));
+  }
+  SDL_Surface* surface = IMG_Load(path->string().c_str());
+  if (!surface) Log::Errorf("Cannot read picture \"{}\" ({}): {}", name, path->string(), IMG_GetError());
+  return Sprite(std::make_shared<SpriteAsset>(name, surface, 100.0f, Vec2{0.5f, 0.5f}));
+}
+
+}  // namespace
+
+void SpriteLibrary::SetRoot(const std::filesystem::path& root) { library().root = root; }
+
+std::optional<std::filesystem::path> SpriteLibrary::PathOf(const std::string& name) {
+  if (!IsSafeName(name)) return std::nullopt;
+  std::filesystem::path path = library().root / (name + ".png");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  return path;
+}
+
+Sprite SpriteLibrary::Get(const std::string& name) {
+  auto& sprites = library().sprites;
+  auto found = sprites.find(name);
+  if (found != sprites.end()) return found->second;
+  Sprite sprite = LoadFromDisk(name);
+  sprites.emplace(name, sprite);
+  return sprite;
+}
+
+void SpriteLibrary::Register(const std::string& name, Sprite sprite) { library().sprites[name] = std::move(sprite); }
+
+bool SpriteLibrary::Has(const std::string& name) {
+  auto& sprites = library().sprites;
+  auto found = sprites.find(name);
+  if (found != sprites.end()) return found->second.loaded();
+  return PathOf(name).has_value();
+}
+
+void SpriteLibrary::Clear() { library().sprites.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "engine/DrawContext.h"
+#include "engine/Inspector.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+Vec2 SpriteRenderer::size() const {
+  Vec2 unscaled = sprite.worldSize();
+  Vec3 scale = transform().lossyScale();
+  return {unscaled.x * std::abs(scale.x), unscaled.y * std::abs(scale.y)};
+}
+
+void SpriteRenderer::Draw(DrawContext& context) {
+  if (!sprite.loaded()) return;
+  Vec3 scale = transform().lossyScale();
+  SpriteDraw how;
+  how.color = color;
+  how.flipX = flipX != (scale.x < 0.0f);
+  how.flipY = flipY != (scale.y < 0.0f);
+  how.rotation = transform().rotation();
+  how.pivot = sprite.pivot();
+  if (how.flipX) how.pivot.x = 1.0f - how.pivot.x;
+  if (how.flipY) how.pivot.y = 1.0f - how.pivot.y;
+
+  Vec2 pixels = size() * context.pixelsPerUnit();
+  Vec2 anchor = context.WorldToScreen(transform().position().xy());
+  Rect screen{anchor.x - pixels.x * how.pivot.x, anchor.y - pixels.y * how.pivot.y, pixels.x, pixels.y};
+  context.DrawSprite(sprite, screen, how);
+}
+
+void SpriteRenderer::Inspect(Inspector& inspector) {
+  Renderer::Inspect(inspector);
+  inspector.Field("sprite", sprite.name());
+  inspector.Field("color", color);
+  inspector.Field("flipX", flipX);
+  inspector.Field("flipY", flipY);
+}
+
+}  // namespace engine

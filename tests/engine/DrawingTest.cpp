@@ -1,0 +1,278 @@
+#include <filesystem>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "DrawingFixture.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/RectMask2D.h"
+#include "engine/Screenshots.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteLibrary.h"
+#include "engine/SpriteRenderer.h"
+
+namespace drawing_test {
+namespace {
+
+using engine::Color;
+
+constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+class Drawing : public DrawingFixture {
+ protected:
+  engine::SpriteRenderer* MakeSprite(const char* name, Color color, engine::Vec3 position, int layer, int order) {
+    auto* object = engine::GameObject::Create(name);
+    object->transform().SetPosition(position);
+    auto* sprite = object->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Sprite::SolidColor(kWhite, 100, 100);
+    sprite->color = color;
+    sprite->sortingLayer = layer;
+    sprite->sortingOrder = order;
+    return sprite;
+  }
+
+  engine::Image* MakeFullImage(const char* name, Color color, engine::GameObject* parent = nullptr) {
+    auto* object = MakeUI(name, parent);
+    Stretch(object);
+    auto* image = object->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+  }
+};
+
+TEST_F(Drawing, SpritesDrawBySortingLayerThenOrderThenHierarchy) {
+  struct OrderCase {
+    int firstLayer, firstOrder, secondLayer, secondOrder;
+    bool firstOnTop;
+  };
+  const OrderCase cases[] = {
+      {0, 0, 0, 0, false}, {1, 0, 0, 0, true}, {0, 2, 0, 1, true}, {0, 0, 0, 1, false}, {0, 5, 1, -5, false},
+  };
+  MakeCamera();
+  for (const OrderCase& order : cases) {
+    auto* first = MakeSprite("First", kRed, {0.0f, 0.0f, 0.0f}, order.firstLayer, order.firstOrder);
+    auto* second = MakeSprite("Second", kBlue, {0.2f, 0.0f, 0.0f}, order.secondLayer, order.secondOrder);
+    Pixel overlap = PixelAt(280, 480);
+    EXPECT_TRUE(Near(overlap, order.firstOnTop ? Pixel{255, 0, 0} : Pixel{0, 0, 255}))
+        << "layers " << order.firstLayer << "/" << order.secondLayer << " orders " << order.firstOrder << "/"
+        << order.secondOrder;
+    first->gameObject()->SetActive(false);
+    second->gameObject()->SetActive(false);
+  }
+}
+
+TEST_F(Drawing, SpritesFollowTheCameraAndTheirTransform) {
+  engine::Camera* camera = MakeCamera({0.0f, 1.0f, 0.0f, 1.0f});
+  auto* sprite = MakeSprite("Sprite", kRed, {1.0f, 2.0f, 0.0f}, 0, 0);
+  // One world unit is 100 pixels; the sprite covers x 320..420, y 230..330 (top-left origin).
+  EXPECT_TRUE(Near(PixelAt(370, 280), {255, 0, 0}));
+  EXPECT_TRUE(Near(PixelOfFrame(310, 280), {0, 255, 0}));
+
+  camera->transform().SetPosition({1.0f, 2.0f, -10.0f});
+  EXPECT_TRUE(Near(PixelAt(270, 480), {255, 0, 0}));
+
+  sprite->transform().SetLocalScale({2.0f, 0.5f, 1.0f});
+  EXPECT_TRUE(Near(PixelAt(365, 480), {255, 0, 0}));
+  EXPECT_TRUE(Near(PixelOfFrame(270, 520), {0, 255, 0}));
+
+  sprite->transform().SetLocalRotation(90.0f);
+  EXPECT_TRUE(Near(PixelAt(270, 570), {255, 0, 0}));
+  EXPECT_TRUE(Near(PixelOfFrame(365, 480), {0, 255, 0}));
+}
+
+TEST_F(Drawing, FlipMirrorsThePicture) {
+  MakeCamera();
+  auto* sprite = MakeSprite("Half", kWhite, {0.0f, 0.0f, 0.0f}, 0, 0);
+  sprite->sprite = engine::Sprite::Paint("half", 100, 100, [](int x, int) { return x < 50 ? kRed : kBlue; });
+  EXPECT_TRUE(Near(PixelAt(230, 480), {255, 0, 0}));
+  sprite->flipX = true;
+  EXPECT_TRUE(Near(PixelAt(230, 480), {0, 0, 255}));
+}
+
+TEST_F(Drawing, HorizontalFillCoversThatShareOfTheRect) {
+  engine::Image* image = MakeFullImage("Bar", kWhite);
+  image->fillMethod = engine::FillMethod::Horizontal;
+  image->fillAmount = 0.5f;
+  EXPECT_TRUE(Near(PixelAt(100, 480), {255, 255, 255}));
+  EXPECT_TRUE(Near(PixelOfFrame(268, 480), {255, 255, 255}));
+  EXPECT_TRUE(Near(PixelOfFrame(272, 480), {0, 0, 0}));
+  EXPECT_TRUE(Near(PixelOfFrame(500, 480), {0, 0, 0}));
+
+  image->fillOrigin = 1;
+  EXPECT_TRUE(Near(PixelAt(100, 480), {0, 0, 0}));
+  EXPECT_TRUE(Near(PixelOfFrame(500, 480), {255, 255, 255}));
+
+  image->fillAmount = 0.0f;
+  EXPECT_TRUE(Near(PixelAt(500, 480), {0, 0, 0}));
+}
+
+TEST_F(Drawing, RadialFillSweepsClockwiseFromItsOrigin) {
+  engine::Image* image = MakeFullImage("Clock", kWhite);
+  image->fillMethod = engine::FillMethod::Radial360;
+  image->fillOrigin = 2;
+  image->fillAmount = 0.25f;
+  EXPECT_TRUE(Near(PixelAt(400, 200), {255, 255, 255}));
+  EXPECT_TRUE(Near(PixelOfFrame(140, 200), {0, 0, 0}));
+  EXPECT_TRUE(Near(PixelOfFrame(400, 760), {0, 0, 0}));
+
+  image->fillAmount = 0.75f;
+  EXPECT_TRUE(Near(PixelAt(140, 760), {255, 255, 255}));
+  EXPECT_TRUE(Near(PixelOfFrame(140, 200), {0, 0, 0}));
+}
+
+TEST_F(Drawing, CanvasGroupsMultiplyTheAlphaOfEverythingBelow) {
+  struct GroupCase {
+    float outer;
+    float inner;
+    int expectedRed;
+  };
+  const GroupCase cases[] = {{1.0f, 1.0f, 255}, {0.5f, 1.0f, 128}, {0.5f, 0.5f, 64}, {0.0f, 1.0f, 0}, {1.0f, 0.0f, 0}};
+  auto* outer = MakeUI("Outer");
+  Stretch(outer);
+  auto* outerGroup = outer->AddComponent<engine::CanvasGroup>();
+  auto* inner = MakeUI("Inner", outer);
+  Stretch(inner);
+  auto* innerGroup = inner->AddComponent<engine::CanvasGroup>();
+  MakeFullImage("Red", kRed, inner);
+  for (const GroupCase& group : cases) {
+    outerGroup->alpha = group.outer;
+    innerGroup->alpha = group.inner;
+    EXPECT_TRUE(Near(PixelAt(270, 480), {group.expectedRed, 0, 0}, 2)) << group.outer << " × " << group.inner;
+  }
+}
+
+TEST_F(Drawing, LaterSiblingsDrawOnTopAndMasksClipTheirChildren) {
+  auto* back = MakeFullImage("Back", kRed);
+  MakeFullImage("Front", kBlue);
+  EXPECT_TRUE(Near(PixelAt(270, 480), {0, 0, 255}));
+  back->gameObject()->SetAsLastSibling();
+  EXPECT_TRUE(Near(PixelAt(270, 480), {255, 0, 0}));
+
+  auto* viewport = MakeUI("Viewport");
+  viewport->transform().rect.sizeDelta = {200.0f, 200.0f};
+  viewport->AddComponent<engine::RectMask2D>();
+  auto* content = MakeUI("Content", viewport);
+  content->transform().rect.sizeDelta = {1000.0f, 1000.0f};
+  content->AddComponent<engine::Image>()->color = {0.0f, 1.0f, 0.0f, 1.0f};
+  EXPECT_TRUE(Near(PixelAt(270, 480), {0, 255, 0}));
+  EXPECT_TRUE(Near(PixelOfFrame(270, 300), {255, 0, 0}));
+}
+
+TEST_F(Drawing, AMissingPictureLogsOneLineAndDrawsNothing) {
+  engine::SpriteLibrary::SetRoot(std::filesystem::temp_directory_path() / "capy-no-pictures-here");
+  ErrorLines errors;
+  MakeCamera({0.0f, 1.0f, 0.0f, 1.0f});
+  for (const char* name : {"First", "Second"}) {
+    auto* object = engine::GameObject::Create(name);
+    object->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Load("no_such_picture");
+  }
+  auto* icon = MakeUI("Icon");
+  icon->AddComponent<engine::Image>()->sprite = engine::Sprite::Load("no_such_picture");
+  EXPECT_TRUE(Near(PixelAt(270, 480), {0, 255, 0}));
+  EXPECT_TRUE(Near(PixelAt(270, 480), {0, 255, 0}));
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("no_such_picture"), std::string::npos);
+  engine::SpriteLibrary::Clear();
+}
+
+TEST_F(Drawing, PictureNamesCannotLeaveThePictureFolder) {
+  ErrorLines errors;
+  for (const char* name : {"../secret", "/etc/passwd", "a/../../b", ""}) {
+    EXPECT_FALSE(engine::SpriteLibrary::PathOf(name).has_value()) << name;
+    EXPECT_FALSE(engine::Sprite::Load(name).loaded()) << name;
+  }
+  engine::SpriteLibrary::Clear();
+}
+
+TEST_F(Drawing, PicturesLoadByNameFromTheLibraryRoot) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "capy-drawing-pictures";
+  std::filesystem::create_directories(folder / "icons");
+  engine::Sprite painted = engine::Sprite::Paint("coin", 8, 4, [](int, int) { return kRed; });
+  ASSERT_EQ(IMG_SavePNG(painted.asset()->surface, (folder / "icons" / "coin.png").string().c_str()), 0);
+  engine::SpriteLibrary::SetRoot(folder);
+  engine::Sprite loaded = engine::Sprite::Load("icons/coin");
+  EXPECT_TRUE(loaded.loaded());
+  EXPECT_EQ(loaded.width(), 8);
+  EXPECT_EQ(loaded.height(), 4);
+  EXPECT_EQ(engine::Sprite::Load("icons/coin"), loaded);
+  engine::SpriteLibrary::Clear();
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(Drawing, HeadlessScreenshotIsAPngOfTheFrame) {
+  MakeCamera({0.0f, 0.0f, 1.0f, 1.0f});
+  MakeSprite("Sprite", kRed, {0.0f, 0.0f, 0.0f}, 0, 0);
+  auto* badge = MakeUI("Badge");
+  badge->transform().rect = {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {100.0f, 100.0f}};
+  badge->AddComponent<engine::Image>()->color = {0.0f, 1.0f, 0.0f, 1.0f};
+
+  std::filesystem::path file = std::filesystem::temp_directory_path() / "capy-drawing-shot.png";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(engine::Screenshots::Take(file));
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 540);
+  EXPECT_EQ(shot->h, 960);
+  auto at = [&](int x, int y) {
+    const Uint8* pixel = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+    return Pixel{pixel[0], pixel[1], pixel[2]};
+  };
+  EXPECT_TRUE(Near(at(270, 480), {255, 0, 0}));
+  EXPECT_TRUE(Near(at(20, 20), {0, 255, 0}));
+  EXPECT_TRUE(Near(at(500, 900), {0, 0, 255}));
+  SDL_FreeSurface(shot);
+  std::filesystem::remove(file);
+}
+
+TEST_F(Drawing, LetterboxBarsStayBlackAroundTheCameraView) {
+  MakeCamera({0.0f, 0.0f, 1.0f, 1.0f});
+  presentation->Resize(1080, 960);
+  EXPECT_TRUE(Near(PixelAt(100, 480), {0, 0, 0}));
+  EXPECT_TRUE(Near(PixelOfFrame(540, 480), {0, 0, 255}));
+  EXPECT_TRUE(Near(PixelOfFrame(1000, 480), {0, 0, 0}));
+}
+
+TEST_F(Drawing, AWindowAndHeadlessDrawTheSamePicture) {
+  MakeCamera({0.2f, 0.4f, 0.6f, 1.0f});
+  MakeSprite("Sprite", kRed, {0.5f, 1.0f, 0.0f}, 0, 0);
+  auto* bar = MakeFullImage("Bar", {1.0f, 1.0f, 0.0f, 0.5f});
+  bar->fillMethod = engine::FillMethod::Radial360;
+  bar->fillAmount = 0.4f;
+  EXPECT_TRUE(Near(PixelAt(100, 800), {153, 178, 76}, 4));
+  SDL_Surface* headless = presentation->ReadFrame();
+  ASSERT_NE(headless, nullptr);
+  presentation.reset();
+
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("Drawing", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    auto windowed = engine::Presentation::Attach(renderer, 540, 960);
+    windowed->DrawFrame();
+    SDL_Surface* drawn = windowed->ReadFrame();
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->h, headless->h);
+    int differing = 0;
+    for (int y = 0; y < drawn->h; ++y) {
+      differing += std::memcmp(static_cast<Uint8*>(drawn->pixels) + y * drawn->pitch,
+                               static_cast<Uint8*>(headless->pixels) + y * headless->pitch, drawn->w * 4) != 0;
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(drawn);
+  }
+  SDL_FreeSurface(headless);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace drawing_test
