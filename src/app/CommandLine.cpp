@@ -63,11 +63,12 @@ a comment; blank lines are ignored.
   ads display_fail on|off       showing an ad fails
 
 Expressions: Type.field[.sub...] reads a field of the first live component of that
-type; a field may lead on to another component, to an object (name, activeSelf,
-activeInHierarchy, position or a component type on it) or into JSON (keys and array
-indexes: stats.levels.0). Also Scene.active, Time.time, Time.frameCount and
-Time.timeScale. A condition is a path that reads true or false, or a path compared
-with == != < <= > >= to a number, a "string", true, false or null.
+type. A field may lead on to another component, to an object (its name, activeSelf,
+activeInHierarchy, position, or a component type on it) or into JSON (keys and array
+indexes: stats.levels.0); every component also has gameObject. Besides components:
+Scene.active, Time.time, Time.frameCount and Time.timeScale. A condition is a path that
+reads true or false, or a path compared with == != < <= > >= to a number, a "string",
+true, false or null.
 print and prefs write to standard output and nothing else does; log lines go to
 standard error. A line that does not parse, an unknown command, type or field, or a
 failed expect or until stops the script with one "script error:" line and exit code 1.

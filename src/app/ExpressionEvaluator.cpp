@@ -43,9 +43,11 @@ Lookup StepComponent(const engine::Component& component, const std::string& fiel
   engine::Inspector inspector(field);
   inspected.Inspect(inspector);
   if (inspector.found()) return Found(inspector.value());
+  if (field == "gameObject") return Found(static_cast<const engine::GameObject*>(component.gameObject()));
   engine::Inspector lister("");
   inspected.Inspect(lister);
-  return Missing(std::string(component.TypeName()) + " has no field " + Quoted(field) + " (fields: " + Join(lister.names()) + ")");
+  return Missing(std::string(component.TypeName()) + " has no field " + Quoted(field) + " (fields: " + Join(lister.names()) +
+                 ", gameObject)");
 }
 
 Lookup StepObject(const engine::GameObject& object, const std::string& field) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace app {
 namespace {
@@ -65,7 +66,13 @@ std::variant<nlohmann::json, Error> ReadLiteral(std::string_view& text) {
     return nlohmann::json(word == "true");
   }
   std::string_view number = TakeWhile(text, IsNumberChar);
-  if (auto value = ExpressionParser::ParseNumber(number)) return nlohmann::json(*value);
+  if (auto value = ExpressionParser::ParseNumber(number)) {
+    // Whole numbers stay whole so messages show 5, not 5.0.
+    constexpr double kExactIntegers = 9007199254740992.0;
+    bool whole = number.find_first_of(".eE") == std::string_view::npos && std::fabs(*value) < kExactIntegers;
+    if (whole) return nlohmann::json(static_cast<std::int64_t>(*value));
+    return nlohmann::json(*value);
+  }
   return Error{"expected a number, a \"string\", true, false or null"};
 }
 
