@@ -1,0 +1,163 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "app/Window.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/WallClock.h"
+#include "scenes/DemoDirector.h"
+#include "scenes/Scenes.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kWindowTitle = "Capybara Tofu Tower";
+constexpr const char* kDefaultScene = "Demo";
+constexpr engine::Color kSky{0.62f, 0.84f, 0.97f, 1.0f};
+
+volatile std::sig_atomic_t stopSignal = 0;
+void OnStopSignal(int) { stopSignal = 1; }
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+  if (engine_) Shutdown();
+}
+
+void App::ApplyDataDir() {
+  if (!options_.dataDir) return;
+  // Wired to the data folder: engine::DataFolder::Set(*options_.dataDir);
+}
+
+void App::ApplySeams() {
+  if (options_.seed) engine::Random::Seed(*options_.seed);
+  if (options_.now) {
+    engine::WallClock::Pin(*options_.now);
+  } else if (options_.headless) {
+    // From here on the clock moves only with the simulated frames.
+    engine::WallClock::Pin(engine::WallClock::Now());
+  }
+}
+
+std::string App::StartSceneName() const { return options_.scene.value_or(kDefaultScene); }
+
+int App::Run() {
+  ApplyDataDir();
+  ApplySeams();
+  engine_ = std::make_unique<engine::Engine>();
+  RegisterScenes();
+  std::string scene = StartSceneName();
+  if (!engine_->HasScene(scene)) {
+    engine::Log::Errorf("Scene '{}' does not exist (scenes: {})", scene, JoinNames(SceneNames()));
+    engine_.reset();
+    return 1;
+  }
+  if (!options_.headless) {
+    window_ = std::make_unique<Window>();
+    if (!window_->Open(kWindowTitle, Window::kDefaultWidth, Window::kDefaultHeight)) {
+      engine::Log::Error("Without a display, start with --headless (or --demo)");
+      engine_.reset();
+      return 1;
+    }
+  }
+  engine_->LoadSceneNow(scene);
+  int exitCode = 0;
+  if (options_.demo) {
+    exitCode = RunDemo();
+  } else if (options_.script) {
+    exitCode = RunScript();
+  } else {
+    exitCode = options_.headless ? RunHeadless() : RunWindowed();
+  }
+  Shutdown();
+  return exitCode;
+}
+
+engine::Vec2 App::WindowSize() const {
+  if (window_) return window_->size();
+  return {static_cast<float>(Window::kDefaultWidth), static_cast<float>(Window::kDefaultHeight)};
+}
+
+bool App::StepWindowFrame(double seconds) {
+  if (!events_.Poll(*engine_, *window_)) return false;
+  window_->Clear(kSky);
+  engine_->Step(seconds);
+  window_->Present();
+  pacer_.WaitForNextFrame();
+  return !engine_->quitRequested();
+}
+
+int App::RunHeadless() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  while (!stopSignal && !engine_->quitRequested()) engine_->Step(options_.fixedDt);
+  return 0;
+}
+
+int App::RunWindowed() {
+  pacer_.MeasureFrame();
+  while (StepWindowFrame(pacer_.MeasureFrame())) {
+  }
+  return 0;
+}
+
+int App::RunScript() {
+  Driver::FrameStep stepFrame;
+  if (window_) {
+    stepFrame = [this] { return StepWindowFrame(options_.fixedDt); };
+  } else {
+    stepFrame = [this] {
+      engine_->Step(options_.fixedDt);
+      return true;
+    };
+  }
+  Driver driver(*engine_, options_.fixedDt, std::move(stepFrame), [this] { return WindowSize(); });
+  driver.prefsReader = [](const std::string&) -> std::optional<std::string> {
+    return std::nullopt;  // wired to the key-value store
+  };
+  switch (driver.RunFile(*options_.script)) {
+    case Driver::Outcome::Failed: return 1;
+    case Driver::Outcome::Quit: return 0;
+    case Driver::Outcome::Finished: break;
+  }
+  // In a window the game plays on after the script, for the person watching.
+  return window_ ? RunWindowed() : 0;
+}
+
+int App::RunDemo() {
+  long frames = Driver::FramesFor(kDemoSeconds, options_.fixedDt);
+  for (long frame = 0; frame < frames && !engine_->quitRequested(); ++frame) engine_->Step(options_.fixedDt);
+  const DemoDirector* director = engine_->FindObjectOfType<DemoDirector>(true);
+  if (!director) {
+    engine::Log::Error("The demo scene has no director to report on");
+    return 1;
+  }
+  for (const std::string& line : director->Summary()) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+void App::Shutdown() {
+  if (!engine_) return;
+  engine_->SendApplicationQuit();
+  engine_.reset();
+  if (window_) {
+    window_.reset();
+    SDL_Quit();
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/Driver.h"
+#include "app/EventPump.h"
+#include "app/FramePacer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class Window;
+
+// The game process: sets the seams from the options, creates the engine and the scenes,
+// then runs frames in a window or headless, with the driver when a script is given.
+class App {
+ public:
+  static constexpr double kDemoSeconds = 3.0;
+
+  explicit App(Options options);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+  ~App();
+
+  // Returns the process exit code.
+  int Run();
+
+ private:
+  void ApplyDataDir();
+  void ApplySeams();
+  std::string StartSceneName() const;
+  int RunHeadless();
+  int RunWindowed();
+  int RunDemo();
+  int RunScript();
+  bool StepWindowFrame(double seconds);
+  engine::Vec2 WindowSize() const;
+  void Shutdown();
+
+  Options options_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<Window> window_;
+  EventPump events_;
+  FramePacer pacer_;
+};
+
+}  // namespace app

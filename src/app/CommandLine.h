@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/WallClock.h"
+
+namespace app {
+
+// What the game was started with.
+struct Options {
+  bool headless = false;
+  std::optional<std::string> script;
+  std::optional<std::uint64_t> seed;
+  std::optional<engine::WallClock::TimePoint> now;
+  std::optional<std::string> dataDir;
+  double fixedDt = 1.0 / 60.0;
+  std::optional<std::string> scene;
+  bool demo = false;
+  std::optional<std::string> backendUrl;
+  bool help = false;
+};
+
+// Reads the command line. Bad flags give one error message and no options.
+class CommandLine {
+ public:
+  struct Result {
+    Options options;
+    std::string error;
+    bool ok() const { return error.empty(); }
+  };
+
+  static constexpr int kUsageExitCode = 2;
+
+  static Result Parse(const std::vector<std::string>& arguments);
+  static const char* HelpText();
+};
+
+}  // namespace app

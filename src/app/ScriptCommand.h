@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/Expression.h"
+#include "engine/Math.h"
+#include "engine/WallClock.h"
+
+namespace app {
+
+enum class CommandKind {
+  Frames, Wait, Tap, Click, Call, Until, Expect, Print, Prefs, Bot, Pause, Resume, Focus, Quit,
+  SetNow, AdvanceClock, Net, Screenshot, AdsFill, AdsLatency, AdsDisplayFail
+};
+
+// One parsed line of a driver script. Only the fields its kind uses are set.
+struct ScriptCommand {
+  CommandKind kind = CommandKind::Frames;
+  long frames = 0;                       // frames
+  double seconds = 0.0;                  // wait, until's timeout, advance_clock, ads latency
+  double percent = 0.0;                  // ads fill
+  std::optional<engine::Vec2> point;     // tap X Y, on the reference canvas
+  std::string text;                      // click path, prefs key, screenshot file, bot mode
+  std::optional<Expression> expression;  // until, expect, print, call (its path)
+  bool on = false;                       // focus, net (online), ads display_fail
+  engine::WallClock::TimePoint moment;   // set_now
+};
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#include "app/Window.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+
+namespace app {
+namespace {
+
+Uint8 ToByte(float channel) { return static_cast<Uint8>(engine::Clamp01(channel) * 255.0f + 0.5f); }
+
+}  // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const char* title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::Log::Errorf("Cannot start the video system: {}", SDL_GetError());
+    return false;
+  }
+  videoStarted_ = true;
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    engine::Log::Errorf("Cannot open the window: {}", SDL_GetError());
+    Close();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    engine::Log::Errorf("Cannot create a renderer: {}", SDL_GetError());
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void Window::Close() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoStarted_ = false;
+}
+
+void Window::Clear(engine::Color color) {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  SDL_RenderClear(renderer_);
+}
+
+void Window::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+engine::Vec2 Window::size() const {
+  if (!window_) return {static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace app

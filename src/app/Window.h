@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace app {
+
+// The game's window and its renderer. The presentation layer draws through renderer();
+// until it does, each frame is the clear colour.
+class Window {
+ public:
+  static constexpr int kDefaultWidth = 540;
+  static constexpr int kDefaultHeight = 960;
+
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  // False (and an error line) when there is no display to open a window on.
+  bool Open(const char* title, int width, int height);
+  void Close();
+
+  void Clear(engine::Color color);
+  void Present();
+  // Size in the same pixels as pointer positions.
+  engine::Vec2 size() const;
+
+  SDL_Window* sdlWindow() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool videoStarted_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#include "scenes/Scenes.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "scenes/DemoScene.h"
+#include "scenes/DriverTestScene.h"
+
+namespace {
+
+struct SceneEntry {
+  const char* name;
+  void (*build)(engine::Scene&);
+};
+
+constexpr SceneEntry kScenes[] = {
+    {"Demo", BuildDemoScene},
+    {"DriverTest", BuildDriverTestScene},
+};
+
+}  // namespace
+
+void RegisterScenes() {
+  for (const SceneEntry& entry : kScenes) engine::SceneManager::RegisterBuilder(entry.name, entry.build);
+}
+
+std::vector<std::string> SceneNames() {
+  std::vector<std::string> names;
+  for (const SceneEntry& entry : kScenes) names.emplace_back(entry.name);
+  return names;
+}
