@@ -5,6 +5,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::rootObjects() const {
