@@ -6,7 +6,13 @@
 #include <cstdio>
 
 #include "app/Window.h"
+#include "engine/Audio.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Presentation.h"
+#include "engine/Resources.h"
+#include "engine/SpriteLibrary.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/WallClock.h"
@@ -18,7 +24,6 @@ namespace {
 
 constexpr const char* kWindowTitle = "Capybara Tofu Tower";
 constexpr const char* kDefaultScene = "Demo";
-constexpr engine::Color kSky{0.62f, 0.84f, 0.97f, 1.0f};
 
 volatile std::sig_atomic_t stopSignal = 0;
 void OnStopSignal(int) { stopSignal = 1; }
@@ -38,8 +43,7 @@ App::~App() {
 }
 
 void App::ApplyDataDir() {
-  if (!options_.dataDir) return;
-  // Wired to the data folder: engine::DataFolder::Set(*options_.dataDir);
+  if (options_.dataDir) engine::DataFolder::Set(*options_.dataDir);
 }
 
 void App::ApplySeams() {
@@ -73,6 +77,7 @@ int App::Run() {
       return 1;
     }
   }
+  OpenServices();
   engine_->LoadSceneNow(scene);
   int exitCode = 0;
   if (options_.demo) {
@@ -86,6 +91,21 @@ int App::Run() {
   return exitCode;
 }
 
+// What every scene expects to find: the stored values, the built-in content and something
+// to draw on (a window, or an offscreen frame made only when a screenshot is asked for).
+void App::OpenServices() {
+  engine::KeyValueStore::OpenInDataFolder();
+  engine::Resources::SetRoot(CAPY_ASSET_DIR);
+  engine::SpriteLibrary::SetRoot(CAPY_GENERATED_ASSET_DIR);
+  if (window_) {
+    engine::Vec2 size = window_->size();
+    presentation_ = engine::Presentation::Attach(window_->renderer(), static_cast<int>(size.x), static_cast<int>(size.y));
+  } else {
+    presentation_ = engine::Presentation::CreateHeadless(Window::kDefaultWidth, Window::kDefaultHeight);
+    engine::Audio::OpenSilent();
+  }
+}
+
 engine::Vec2 App::WindowSize() const {
   if (window_) return window_->size();
   return {static_cast<float>(Window::kDefaultWidth), static_cast<float>(Window::kDefaultHeight)};
@@ -93,9 +113,12 @@ engine::Vec2 App::WindowSize() const {
 
 bool App::StepWindowFrame(double seconds) {
   if (!events_.Poll(*engine_, *window_)) return false;
-  window_->Clear(kSky);
+  engine::Vec2 size = window_->size();
+  if (size != drawnSize_) {
+    drawnSize_ = size;
+    presentation_->Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+  }
   engine_->Step(seconds);
-  window_->Present();
   pacer_.WaitForNextFrame();
   return !engine_->quitRequested();
 }
@@ -125,8 +148,9 @@ int App::RunScript() {
     };
   }
   Driver driver(*engine_, options_.fixedDt, std::move(stepFrame), [this] { return WindowSize(); });
-  driver.prefsReader = [](const std::string&) -> std::optional<std::string> {
-    return std::nullopt;  // wired to the key-value store
+  driver.prefsReader = [](const std::string& key) -> std::optional<std::string> {
+    if (!engine::KeyValueStore::HasKey(key)) return std::nullopt;
+    return engine::KeyValueStore::GetString(key);
   };
   switch (driver.RunFile(*options_.script)) {
     case Driver::Outcome::Failed: return 1;
@@ -154,6 +178,9 @@ void App::Shutdown() {
   if (!engine_) return;
   engine_->SendApplicationQuit();
   engine_.reset();
+  presentation_.reset();
+  engine::Audio::Close();
+  engine::KeyValueStore::Close();
   if (window_) {
     window_.reset();
     SDL_Quit();

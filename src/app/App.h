@@ -12,6 +12,10 @@ namespace engine {
 class Engine;
 }
 
+namespace engine {
+class Presentation;
+}
+
 namespace app {
 
 class Window;
@@ -37,6 +41,7 @@ class App {
   int RunHeadless();
   int RunWindowed();
   int RunDemo();
+  void OpenServices();
   int RunScript();
   bool StepWindowFrame(double seconds);
   engine::Vec2 WindowSize() const;
@@ -44,6 +49,8 @@ class App {
 
   Options options_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Presentation> presentation_;
+  engine::Vec2 drawnSize_;
   std::unique_ptr<Window> window_;
   EventPump events_;
   FramePacer pacer_;

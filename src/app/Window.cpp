@@ -5,11 +5,6 @@
 #include "engine/Log.h"
 
 namespace app {
-namespace {
-
-Uint8 ToByte(float channel) { return static_cast<Uint8>(engine::Clamp01(channel) * 255.0f + 0.5f); }
-
-}  // namespace
 
 Window::~Window() { Close(); }
 
@@ -43,16 +38,6 @@ void Window::Close() {
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   videoStarted_ = false;
-}
-
-void Window::Clear(engine::Color color) {
-  if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-  SDL_RenderClear(renderer_);
-}
-
-void Window::Present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
 }
 
 engine::Vec2 Window::size() const {

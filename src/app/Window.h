@@ -7,8 +7,7 @@ struct SDL_Window;
 
 namespace app {
 
-// The game's window and its renderer. The presentation layer draws through renderer();
-// until it does, each frame is the clear colour.
+// The game's window and its renderer; the presentation layer draws through renderer().
 class Window {
  public:
   static constexpr int kDefaultWidth = 540;
@@ -23,8 +22,6 @@ class Window {
   bool Open(const char* title, int width, int height);
   void Close();
 
-  void Clear(engine::Color color);
-  void Present();
   // Size in the same pixels as pointer positions.
   engine::Vec2 size() const;
 
