@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/WallClock.h"
+#include "platform/WebRequest.h"
 #include "scenes/DemoDirector.h"
 #include "scenes/Scenes.h"
 
@@ -96,6 +97,7 @@ int App::Run() {
 void App::OpenServices() {
   engine::KeyValueStore::OpenInDataFolder();
   engine::Resources::SetRoot(CAPY_ASSET_DIR);
+  engine::Resources::AddRoot(CAPY_GENERATED_ASSET_DIR);
   engine::SpriteLibrary::SetRoot(CAPY_GENERATED_ASSET_DIR);
   if (window_) {
     engine::Vec2 size = window_->size();
@@ -180,6 +182,7 @@ void App::Shutdown() {
   engine_.reset();
   presentation_.reset();
   engine::Audio::Close();
+  platform::WebRequest::Shutdown();
   engine::KeyValueStore::Close();
   if (window_) {
     window_.reset();
