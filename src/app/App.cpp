@@ -16,6 +16,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/WallClock.h"
+#include "foundation/ParticleScaler.h"
+#include "foundation/SmartPool.h"
 #include "platform/WebRequest.h"
 #include "scenes/DemoDirector.h"
 #include "scenes/Scenes.h"
@@ -99,6 +101,7 @@ void App::OpenServices() {
   engine::Resources::SetRoot(CAPY_ASSET_DIR);
   engine::Resources::AddRoot(CAPY_GENERATED_ASSET_DIR);
   engine::SpriteLibrary::SetRoot(CAPY_GENERATED_ASSET_DIR);
+  SmartPool::SetTemplateLoader([](const std::string& folder) { return engine::Resources::LoadAllPrefabs(folder); });
   if (window_) {
     engine::Vec2 size = window_->size();
     presentation_ = engine::Presentation::Attach(window_->renderer(), static_cast<int>(size.x), static_cast<int>(size.y));
@@ -118,6 +121,7 @@ bool App::StepWindowFrame(double seconds) {
   engine::Vec2 size = window_->size();
   if (size != drawnSize_) {
     drawnSize_ = size;
+    ParticleScaler::screenHeightPixels = static_cast<int>(size.y);
     presentation_->Resize(static_cast<int>(size.x), static_cast<int>(size.y));
   }
   engine_->Step(seconds);
