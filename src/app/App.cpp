@@ -107,6 +107,7 @@ void App::OpenServices() {
     presentation_ = engine::Presentation::Attach(window_->renderer(), static_cast<int>(size.x), static_cast<int>(size.y));
   } else {
     presentation_ = engine::Presentation::CreateHeadless(Window::kDefaultWidth, Window::kDefaultHeight);
+    ParticleScaler::screenHeightPixels = Window::kDefaultHeight;
     engine::Audio::OpenSilent();
   }
 }
