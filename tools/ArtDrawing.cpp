@@ -172,7 +172,7 @@ void DrawPattern(Canvas& canvas, Pattern pattern, const Shape& clip, Color accen
 // ---------------------------------------------------------------------------------------
 // Capybara heads: skins differ in fur colours, pattern, ears, eyes and cheeks.
 
-enum class Ears { Round, Pointy, Tall, Tiny };
+enum class Ears { Tiny, Round, Pointy, Tall };
 enum class Eyes { Dot, Big, Sleepy, Happy };
 
 struct CapybaraLook {
@@ -211,7 +211,8 @@ constexpr std::array<SkinColours, 39> kSkinColours{{
 
 CapybaraLook CapybaraLookOf(const ItemArt& item) {
   constexpr std::array<Pattern, 5> kPatterns{Pattern::Plain, Pattern::Stripes, Pattern::Dots, Pattern::Patches, Pattern::Cap};
-  int variant = VariantOf(item.name);
+  // Counted from 0 so the first skin is the plain one.
+  int variant = std::max(0, VariantOf(item.name) - 1);
   Pick pick{HashName(item.name)};
   CapybaraLook look;
   look.seed = HashName(item.name);
@@ -439,7 +440,7 @@ void DrawAccessory(Canvas& canvas, Accessory accessory, Color main, Color second
   switch (accessory) {
     case Accessory::None: DrawNothing(canvas); break;
     case Accessory::StrawHat:
-      DrawHatOnBrim(canvas, Rgb(0xEBC872), Rgb(0xD8463A), Ellipse({128.0f, 150.0f}, 56.0f, 62.0f), 160.0f, 108.0f);
+      DrawHatOnBrim(canvas, Rgb(0xEBC872), Rgb(0xD8463A), Polygon(ArcPoints({128.0f, 164.0f}, 62.0f, kPi, kPi * 2.0f, 24)), 164.0f, 112.0f);
       break;
     case Accessory::Bow: {
       Color outline = Outline(main);
@@ -811,7 +812,7 @@ void DrawSky(Canvas& canvas, const ThemeLook& look, Pick& pick) {
   for (int i = 0; i < 3; ++i) {
     Point cloud{w * pick.Range(0.05f, 0.85f), h * pick.Range(0.08f, 0.4f)};
     float size = w * pick.Range(0.05f, 0.08f);
-    for (float dx : {-1.0f, 0.0f, 1.0f}) canvas.Fill(Circle({cloud.x + dx * size, cloud.y + (dx == 0.0f ? -size * 0.4f : 0.0f)}, size), Rgb(0xFFFFFF, 0.85f));
+    for (float dx : {-1.0f, 0.0f, 1.0f}) canvas.Fill(Circle({cloud.x + dx * size, cloud.y + (dx == 0.0f ? -size * 0.4f : 0.0f)}, size), Rgb(0xF6FBFF));
   }
 }
 
@@ -881,9 +882,13 @@ void DrawProps(Canvas& canvas, const ThemeLook& look, float ground, Pick& pick) 
   for (int i = 0; i < 3; ++i) {
     float x = w * (0.15f + 0.35f * static_cast<float>(i)) + w * pick.Range(-0.05f, 0.05f);
     Point base{x, ground + unit * pick.Range(10.0f, 60.0f)};
-    float size = unit * pick.Range(80.0f, 120.0f);
+    float size = unit * pick.Range(130.0f, 180.0f);
     switch (look.scenery) {
       case Scenery::Meadow:
+        if (i == 1) {
+          canvas.Fill(RoundRect({base.x - unit * 10.0f, base.y - size}, {base.x + unit * 10.0f, base.y}, unit * 4.0f), Rgb(0x8A5A30));
+          for (float dx : {-0.3f, 0.3f, 0.0f}) canvas.Fill(Circle({base.x + dx * size, base.y - size * (dx == 0.0f ? 1.25f : 1.0f)}, size * 0.38f), Shade(Rgb(look.near), dx == 0.0f ? 1.0f : 0.85f));
+        }
         for (int f = 0; f < 4; ++f) {
           Point at{base.x + unit * pick.Range(-60.0f, 60.0f), base.y + unit * pick.Range(-10.0f, 40.0f)};
           canvas.Fill(Polyline({at, {at.x, at.y + unit * 24.0f}}, unit * 3.0f), Rgb(0x3A7A2A));
@@ -958,6 +963,7 @@ void DrawFountainPicture(Canvas& canvas, const ThemeLook& look) {
   Color outline = Outline(stone);
   canvas.Fill(Ellipse({128.0f, 362.0f}, 116.0f, 14.0f), Rgb(0x000000, 0.2f));
   FillOutlined(canvas, RoundRect({22.0f, 290.0f}, {234.0f, 360.0f}, 16.0f), VerticalGradient(stone, Shade(stone, 0.75f), 290.0f, 360.0f), outline, 4.0f);
+  canvas.Fill(RoundRect({22.0f, 318.0f}, {234.0f, 334.0f}, 0.0f), Rgb(look.prop), RoundRect({22.0f, 290.0f}, {234.0f, 360.0f}, 16.0f));
   FillOutlined(canvas, Ellipse({128.0f, 292.0f}, 110.0f, 22.0f), Shade(stone, 1.1f), outline, 4.0f);
   canvas.Fill(Ellipse({128.0f, 293.0f}, 94.0f, 14.0f), water);
   FillOutlined(canvas, RoundRect({110.0f, 196.0f}, {146.0f, 292.0f}, 6.0f), VerticalGradient(stone, Shade(stone, 0.8f), 196.0f, 292.0f), outline, 4.0f);
@@ -968,24 +974,26 @@ void DrawFountainPicture(Canvas& canvas, const ThemeLook& look) {
   FillOutlined(canvas, bowlRim, Shade(stone, 1.1f), outline, 4.0f);
   canvas.Fill(Ellipse({128.0f, 197.0f}, 56.0f, 6.0f), water);
 
-  // The statue stands in the upper bowl.
+  // The jet rises behind the statue and falls into the upper bowl; the bowl overflows.
+  Color jet = WithAlpha(water, 0.8f);
+  canvas.Fill(Polyline({{128.0f, 150.0f}, {128.0f, 40.0f}}, 9.0f), jet);
+  for (float side : {-1.0f, 1.0f}) {
+    std::vector<Point> arc;
+    for (float t = 0.0f; t <= 1.001f; t += 0.05f) arc.push_back({128.0f + side * 62.0f * t, 40.0f - 26.0f * t + 182.0f * t * t});
+    canvas.Fill(Polyline(arc, 6.0f), jet);
+  }
   CapybaraLook statue;
   statue.fur = stone;
   statue.accent = Shade(stone, 0.8f);
   statue.snout = Shade(stone, 1.2f);
-  canvas.SetTransform({128.0f - 128.0f * 0.42f, 186.0f - 220.0f * 0.42f}, 0.42f);
+  canvas.SetTransform({128.0f - 128.0f * 0.42f, 188.0f - 220.0f * 0.42f}, 0.42f);
   DrawCapybaraHead(canvas, statue);
   canvas.SetTransform({0.0f, 0.0f}, 1.0f);
-
-  Color jet = WithAlpha(water, 0.8f);
   for (float side : {-1.0f, 1.0f}) {
-    canvas.Fill(Polyline({{128.0f + side * 60.0f, 196.0f}, {128.0f + side * 82.0f, 210.0f}, {128.0f + side * 92.0f, 240.0f}, {128.0f + side * 94.0f, 286.0f}}, 7.0f), jet);
-    canvas.Fill(Polyline(ArcPoints({128.0f + side * 30.0f, 100.0f}, 30.0f, side < 0.0f ? 0.0f : kPi, side < 0.0f ? -kPi : 2.0f * kPi, 14), 5.0f), jet);
-    canvas.Fill(Polyline({{128.0f + side * 60.0f, 100.0f}, {128.0f + side * 60.0f, 186.0f}}, 5.0f), jet);
+    canvas.Fill(Polyline({{128.0f + side * 62.0f, 198.0f}, {128.0f + side * 80.0f, 212.0f}, {128.0f + side * 90.0f, 240.0f}, {128.0f + side * 92.0f, 286.0f}}, 7.0f), jet);
   }
-  canvas.Fill(Polyline({{128.0f, 100.0f}, {128.0f, 70.0f}}, 7.0f), jet);
   Pick drops{HashName("drops")};
-  for (int i = 0; i < 10; ++i) canvas.Fill(Circle({drops.Range(20.0f, 236.0f), drops.Range(250.0f, 290.0f)}, drops.Range(2.0f, 4.0f)), jet);
+  for (int i = 0; i < 10; ++i) canvas.Fill(Circle({drops.Range(20.0f, 236.0f), drops.Range(262.0f, 290.0f)}, drops.Range(2.0f, 4.0f)), jet);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -993,6 +1001,8 @@ void DrawFountainPicture(Canvas& canvas, const ThemeLook& look) {
 
 constexpr std::array<std::uint32_t, 12> kFlagColours{0xD52B1E, 0xFFFFFF, 0x0038A8, 0x009A44, 0xFCD116, 0x000000,
                                                      0xFF8200, 0x6CACE4, 0x00594F, 0x8A1538, 0x5B2C8F, 0xE4C28A};
+
+constexpr int kFlagLayouts = 10;  // every layout shows its first two colours plainly
 
 void DrawFlagPattern(Canvas& canvas, int layout, const std::array<Color, 3>& c) {
   const float w = static_cast<float>(kFlagWidth);
@@ -1161,16 +1171,21 @@ Canvas DrawFountain(const ItemArt& theme) {
 
 Canvas DrawFlag(std::string_view countryCode) {
   Canvas canvas(kFlagWidth, kFlagHeight);
-  Pick pick{HashName(countryCode)};
-  int layout = pick.Below(10);
-  std::array<Color, 3> colours;
-  std::size_t previous = kFlagColours.size();
-  for (Color& colour : colours) {
-    std::size_t index = static_cast<std::size_t>(pick.Below(static_cast<int>(kFlagColours.size())));
-    if (index == previous) index = (index + 1 + static_cast<std::size_t>(pick.Below(static_cast<int>(kFlagColours.size()) - 1))) % kFlagColours.size();
-    colour = Rgb(kFlagColours[index]);
-    previous = index;
-  }
+  // Two letters give one of 676 numbers; shuffled, they split into a layout and the two main
+  // colours without overlap, so no two codes share a flag.
+  bool letters = countryCode.size() == 2 && std::islower(static_cast<unsigned char>(countryCode[0])) &&
+                 std::islower(static_cast<unsigned char>(countryCode[1]));
+  int number = letters ? (countryCode[0] - 'a') * 26 + (countryCode[1] - 'a') : static_cast<int>(HashName(countryCode) % 676u);
+  int shuffled = (number * 229 + 101) % 676;
+  int layout = shuffled % kFlagLayouts;
+  int rest = shuffled / kFlagLayouts;
+  constexpr int kColours = static_cast<int>(kFlagColours.size());
+  int first = rest % kColours;
+  int second = (first + 1 + rest / kColours) % kColours;
+  int third = (second + 1 + static_cast<int>(HashName(countryCode) % (kColours - 2))) % kColours;
+  while (third == first || third == second) third = (third + 1) % kColours;
+  std::array<Color, 3> colours{Rgb(kFlagColours[static_cast<std::size_t>(first)]), Rgb(kFlagColours[static_cast<std::size_t>(second)]),
+                               Rgb(kFlagColours[static_cast<std::size_t>(third)])};
   DrawFlagPattern(canvas, layout, colours);
   DrawFlagFrame(canvas);
   return canvas;

@@ -212,9 +212,15 @@ void Canvas::FillClipped(const Shape& shape, const Paint& paint, const Shape* cl
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       Point units = ToUnits(x, y);
-      float coverage = ShapeCoverage(shape, units);
-      if (coverage > 0.0f && clip) coverage = std::min(coverage, ShapeCoverage(*clip, units));
-      if (coverage > 0.0f) Blend(x, y, paint.At(units), coverage);
+      float outside = shape.distance(units) * scale_;
+      if (clip) outside = std::max(outside, clip->distance(units) * scale_);
+      if (outside >= 0.5f) {
+        // A distance shrinks by at most a pixel per pixel, so the pixels this far along the
+        // row are outside too.
+        x += std::max(0, static_cast<int>(outside * 0.9f) - 1);
+        continue;
+      }
+      Blend(x, y, paint.At(units), std::min(1.0f, 0.5f - outside));
     }
   }
 }
@@ -249,7 +255,7 @@ void Canvas::Mask(const Shape& shape) {
 std::vector<std::uint8_t> Canvas::ToRgba8() const {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(pixels_.size() * 4);
-  auto quantize = [](float value) { return static_cast<std::uint8_t>(std::lround(Channel(value) * 255.0f)); };
+  auto quantize = [](float value) { return static_cast<std::uint8_t>(Channel(value) * 255.0f + 0.5f); };
   for (const Color& pixel : pixels_) {
     // Fully clear pixels carry no colour, so equal pictures give equal bytes.
     bool clear = quantize(pixel.a) == 0;
