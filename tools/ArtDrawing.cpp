@@ -292,7 +292,12 @@ void DrawCapybaraHead(Canvas& canvas, const CapybaraLook& look) {
 
   Shape head = RoundRect({34.0f, 52.0f}, {222.0f, 220.0f}, 78.0f);
   FillOutlined(canvas, head, VerticalGradient(Shade(look.fur, 1.12f), Shade(look.fur, 0.9f), 52.0f, 220.0f), outline);
-  DrawPattern(canvas, look.pattern, head, look.accent, look.seed);
+  // Fine patterns stay clear of the eyes so every kind of eye reads.
+  Shape aroundEyes{head.min, head.max, [head, left = Circle({90.0f, 110.0f}, 24.0f), right = Circle({166.0f, 110.0f}, 24.0f)](Point p) {
+                     return std::max(head.distance(p), -std::min(left.distance(p), right.distance(p)));
+                   }};
+  bool fine = look.pattern == Pattern::Stripes || look.pattern == Pattern::Dots || look.pattern == Pattern::Stars;
+  DrawPattern(canvas, look.pattern, fine ? aroundEyes : head, look.accent, look.seed);
 
   if (look.blush) {
     canvas.Fill(Ellipse({56.0f, 148.0f}, 14.0f, 9.0f), Rgb(0xFF7A8A, 0.55f));
@@ -362,8 +367,10 @@ TofuLook TofuLookOf(const ItemArt& item) {
   return look;
 }
 
-void DrawTofuFace(Canvas& canvas, Point a, Point b, Eyes eyes) {
-  Color dark = Rgb(0x2A1A10);
+float Brightness(Color color) { return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b; }
+
+void DrawTofuFace(Canvas& canvas, Point a, Point b, Eyes eyes, Color skin) {
+  Color dark = Brightness(skin) < 0.35f ? Rgb(0xFFF4E0) : Rgb(0x2A1A10);
   // The face sits on the left side of the cube, skewed with it.
   DrawEye(canvas, eyes == Eyes::Big ? Eyes::Dot : eyes, a, dark);
   DrawEye(canvas, eyes == Eyes::Big ? Eyes::Dot : eyes, b, dark);
@@ -396,7 +403,7 @@ void DrawTofuBlock(Canvas& canvas, const TofuLook& look) {
   canvas.Fill(Polyline({left, middle, right}, 3.0f), edge);
   canvas.Fill(Polyline({middle, bottom}, 3.0f), edge);
   canvas.Fill(Polyline({{46.0f, 86.0f}, {128.0f, 44.0f}}, 5.0f), Rgb(0xFFFFFF, 0.45f));
-  DrawTofuFace(canvas, {62.0f, 136.0f}, {104.0f, 157.0f}, look.eyes);
+  DrawTofuFace(canvas, {62.0f, 136.0f}, {104.0f, 157.0f}, look.eyes, look.base);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 
 // The pictures the game loads, drawn from a catalogue entry's name, type and display name.
-// Every choice comes from a fixed hash of the name, so a name always gets the same picture.
+// Every choice comes from the name (its fixed hash, or the number it ends with) and the display
+// name, so an entry always gets the same picture and a new entry gets one of its own.
 
 #include <cstdint>
 #include <string>
