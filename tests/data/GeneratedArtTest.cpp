@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "ArtDrawing.h"
+#include "data/Catalogues.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGenerated = fs::path(CAPY_BINARY_DIR) / "generated" / "assets";
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<ItemData> Catalogue(const std::string& name) {
+  auto parsed = ParseItemCatalogue(name, ReadFile(fs::path(CAPY_ASSET_DIR) / (name + ".json")));
+  EXPECT_FALSE(parsed.error.has_value()) << name;
+  return parsed.entries;
+}
+
+fs::path Picture(const std::string& folder, const std::string& name) { return kGenerated / folder / (name + ".png"); }
+
+TEST(GeneratedArt, EveryCatalogueItemAndGiftHasAnIcon) {
+  for (const char* catalogue : {"ItemData", "DailyGiftData"}) {
+    std::vector<ItemData> items = Catalogue(catalogue);
+    ASSERT_FALSE(items.empty()) << catalogue;
+    for (const ItemData& item : items) EXPECT_TRUE(fs::is_regular_file(Picture("IconShop", item.name))) << item.name;
+  }
+}
+
+TEST(GeneratedArt, EveryThemeHasABackgroundAndAFountain) {
+  int themes = 0;
+  for (const ItemData& item : Catalogue("ItemData")) {
+    if (item.type != ItemType::Theme) continue;
+    ++themes;
+    EXPECT_TRUE(fs::is_regular_file(Picture("Themes", item.name))) << item.name;
+    EXPECT_TRUE(fs::is_regular_file(Picture("Fountains", item.name))) << item.name;
+  }
+  EXPECT_GT(themes, 0);
+}
+
+TEST(GeneratedArt, EveryFurniturePieceHasAnIconNamedByItsId) {
+  auto floors = nlohmann::json::parse(ReadFile(fs::path(CAPY_ASSET_DIR) / "FurnitureData.json"));
+  int pieces = 0;
+  for (const auto& floor : floors) {
+    for (const auto& info : floor.at("furnitureInfo")) {
+      std::string text = info.get<std::string>();
+      std::string id = text.substr(0, text.find('_'));
+      EXPECT_TRUE(fs::is_regular_file(Picture("FurnitureIcons", id))) << text;
+      ++pieces;
+    }
+  }
+  EXPECT_GT(pieces, 0);
+}
+
+TEST(GeneratedArt, FlagsCoverCountryCodesAndTheUnknownCountry) {
+  for (const char* code : {"unknow", "us", "vn", "jp", "gb", "zw", "ad"}) EXPECT_TRUE(fs::is_regular_file(Picture("flag", code))) << code;
+  EXPECT_FALSE(fs::exists(Picture("flag", "US")));
+  EXPECT_TRUE(fs::is_regular_file(kGenerated / "app_icon.png"));
+}
+
+TEST(GeneratedArt, NoTwoFlagsOrSkinsLookTheSame) {
+  std::set<std::string> flags;
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(kGenerated / "flag")) {
+    flags.insert(ReadFile(entry.path()));
+    ++count;
+  }
+  EXPECT_GT(count, 240);
+  EXPECT_EQ(flags.size(), static_cast<std::size_t>(count));
+
+  std::set<std::string> skins;
+  int skinCount = 0;
+  for (const ItemData& item : Catalogue("ItemData")) {
+    if (item.type != ItemType::PlayerSkin && item.type != ItemType::TofuSkin) continue;
+    skins.insert(ReadFile(Picture("IconShop", item.name)));
+    ++skinCount;
+  }
+  EXPECT_EQ(skins.size(), static_cast<std::size_t>(skinCount));
+}
+
+TEST(GeneratedArt, PicturesLoadAtTheirSizesWithAClearIconBackground) {
+  struct Case {
+    fs::path file;
+    int width;
+    int height;
+  };
+  for (const Case& c : {Case{Picture("IconShop", "cat_1"), art::kIconSize, art::kIconSize},
+                        Case{Picture("IconShop", "gold"), art::kIconSize, art::kIconSize},
+                        Case{Picture("Themes", "500"), art::kThemeWidth, art::kThemeHeight},
+                        Case{Picture("Fountains", "500"), art::kFountainWidth, art::kFountainHeight},
+                        Case{Picture("flag", "vn"), art::kFlagWidth, art::kFlagHeight},
+                        Case{kGenerated / "app_icon.png", art::kAppIconSize, art::kAppIconSize}}) {
+    SDL_Surface* surface = IMG_Load(c.file.c_str());
+    ASSERT_NE(surface, nullptr) << c.file << ": " << IMG_GetError();
+    EXPECT_EQ(surface->w, c.width) << c.file;
+    EXPECT_EQ(surface->h, c.height) << c.file;
+    SDL_FreeSurface(surface);
+  }
+  SDL_Surface* icon = IMG_Load(Picture("IconShop", "tofu_1").c_str());
+  ASSERT_NE(icon, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_NE(rgba, nullptr);
+  auto alphaAt = [&](int x, int y) { return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]; };
+  EXPECT_EQ(alphaAt(0, 0), 0);
+  EXPECT_EQ(alphaAt(art::kIconSize / 2, art::kIconSize / 2), 255);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(icon);
+}
+
+bool SamePixels(const art::Canvas& a, const art::Canvas& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() && a.ToRgba8() == b.ToRgba8();
+}
+
+TEST(ArtDrawing, SameNameDrawsTheSamePictureAndAnotherNameADifferentOne) {
+  art::ItemArt skin{"cat_7", 1, "Mint"};
+  EXPECT_TRUE(SamePixels(art::DrawItemIcon(skin), art::DrawItemIcon(skin)));
+  EXPECT_FALSE(SamePixels(art::DrawItemIcon(skin), art::DrawItemIcon({"cat_8", 1, "Mint"})));
+  art::ItemArt theme{"504", 4, "Night City"};
+  EXPECT_TRUE(SamePixels(art::DrawFountain(theme), art::DrawFountain(theme)));
+  EXPECT_TRUE(SamePixels(art::DrawFlag("jp"), art::DrawFlag("jp")));
+  EXPECT_FALSE(SamePixels(art::DrawFlag("jp"), art::DrawFlag("vn")));
+}
+
+TEST(ArtDrawing, ANewItemOfEachTypeGetsAPicture) {
+  // Names and display names no table knows still get drawn, in their type's style.
+  for (int type = 0; type <= 6; ++type) {
+    art::Canvas icon = art::DrawItemIcon({"brand_new_" + std::to_string(type), type, "Zzyzx"});
+    std::vector<std::uint8_t> pixels = icon.ToRgba8();
+    std::size_t drawn = 0;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) drawn += pixels[i] > 0;
+    EXPECT_GT(drawn, pixels.size() / 4 / 10) << "type " << type;
+  }
+}
+
+}  // namespace
