@@ -14,6 +14,9 @@ engine::Vec2 ToScreen(int x, int y, const Window& window) {
   return {static_cast<float>(x), window.size().y - static_cast<float>(y)};
 }
 
+// Space and Enter stand in for a tap, unless the player is typing into a text field.
+bool ActsAsTap(SDL_Keycode key) { return (key == SDLK_SPACE || key == SDLK_RETURN) && !SDL_IsTextInputActive(); }
+
 void QueueKey(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE: engine::Input::QueueKeyDown(engine::Key::Escape); break;
@@ -32,21 +35,43 @@ void EventPump::SetPaused(engine::Engine& engine, bool paused) {
   engine.SendApplicationPause(paused);
 }
 
-bool EventPump::Poll(engine::Engine& engine, const Window& window) {
+void EventPump::HandleKey(const SDL_KeyboardEvent& key, Window& window) {
+  if (key.repeat) return;
+  SDL_Keycode code = key.keysym.sym;
+  bool pressed = key.type == SDL_KEYDOWN;
+  if (ActsAsTap(code)) {
+    if (pressed) {
+      engine::Input::QueuePointerDown(lastPointer_);
+    } else {
+      engine::Input::QueuePointerUp(lastPointer_);
+    }
+  }
+  if (!pressed) return;
+  if (code == SDLK_F11) window.ToggleFullscreen();
+  QueueKey(code);
+}
+
+bool EventPump::Poll(engine::Engine& engine, Window& window) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT: return false;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) engine::Input::QueuePointerDown(ToScreen(event.button.x, event.button.y, window));
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        lastPointer_ = ToScreen(event.button.x, event.button.y, window);
+        engine::Input::QueuePointerDown(lastPointer_);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) engine::Input::QueuePointerUp(ToScreen(event.button.x, event.button.y, window));
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        lastPointer_ = ToScreen(event.button.x, event.button.y, window);
+        engine::Input::QueuePointerUp(lastPointer_);
         break;
-      case SDL_MOUSEMOTION: engine::Input::QueuePointerMove(ToScreen(event.motion.x, event.motion.y, window)); break;
+      case SDL_MOUSEMOTION:
+        lastPointer_ = ToScreen(event.motion.x, event.motion.y, window);
+        engine::Input::QueuePointerMove(lastPointer_);
+        break;
       case SDL_KEYDOWN:
-        if (!event.key.repeat) QueueKey(event.key.keysym.sym);
-        break;
+      case SDL_KEYUP: HandleKey(event.key, window); break;
       case SDL_TEXTINPUT: engine::Input::QueueText(event.text.text); break;
       case SDL_APP_WILLENTERBACKGROUND: SetPaused(engine, true); break;
       case SDL_APP_DIDENTERFOREGROUND: SetPaused(engine, false); break;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/Math.h"
+
 namespace engine {
 class Engine;
 }
+
+struct SDL_KeyboardEvent;
 
 namespace app {
 
@@ -13,12 +17,14 @@ class Window;
 class EventPump {
  public:
   // Drains the pending events. False when the player closed the window.
-  bool Poll(engine::Engine& engine, const Window& window);
+  bool Poll(engine::Engine& engine, Window& window);
 
  private:
   void SetPaused(engine::Engine& engine, bool paused);
+  void HandleKey(const SDL_KeyboardEvent& key, Window& window);
 
   bool paused_ = false;
+  engine::Vec2 lastPointer_;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/Window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/Log.h"
 
@@ -21,6 +22,9 @@ bool Window::Open(const char* title, int width, int height) {
     Close();
     return false;
   }
+  SetIcon();
+  // SDL turns text input on by default; the game's text fields turn it on while focused.
+  SDL_StopTextInput();
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -29,6 +33,22 @@ bool Window::Open(const char* title, int width, int height) {
     return false;
   }
   return true;
+}
+
+void Window::SetIcon() {
+  SDL_Surface* icon = IMG_Load(CAPY_GENERATED_ASSET_DIR "/app_icon.png");
+  if (!icon) {
+    engine::Log::Errorf("Window icon missing: {}", IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+void Window::ToggleFullscreen() {
+  if (!window_) return;
+  bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::Close() {

@@ -21,6 +21,8 @@ class Window {
   // False (and an error line) when there is no display to open a window on.
   bool Open(const char* title, int width, int height);
   void Close();
+  // F11: the desktop's full screen, or back to the window; the canvas stays portrait.
+  void ToggleFullscreen();
 
   // Size in the same pixels as pointer positions.
   engine::Vec2 size() const;
@@ -29,6 +31,8 @@ class Window {
   SDL_Renderer* renderer() const { return renderer_; }
 
  private:
+  void SetIcon();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool videoStarted_ = false;
