@@ -100,7 +100,8 @@ void EndOfFrame::await_suspend(Routine::Handle waiting) const { SetWait(waiting,
 void WaitUntil::await_suspend(Routine::Handle waiting) const { SetWait(waiting, WaitKind::Until, 0.0, condition); }
 
 void WaitWhile::await_suspend(Routine::Handle waiting) const {
-  SetWait(waiting, WaitKind::Until, 0.0, [condition = condition] { return !condition(); });
+  const std::function<bool()>& held = condition;
+  SetWait(waiting, WaitKind::Until, 0.0, [held] { return !held(); });
 }
 
 CoroutineScheduler::~CoroutineScheduler() { Clear(); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -85,7 +86,19 @@ struct EndOfFrame {
   void await_resume() const {}
 };
 
+// g++ 12 destroys a temporary with a non-trivial destructor twice when it is created inside
+// a co_await expression. The condition of a WaitUntil is such a temporary, so it may only
+// capture pointers, references and plain values; keep richer state in the component.
+template <typename Condition>
+concept SafeAwaitCondition = std::is_trivially_destructible_v<std::decay_t<Condition>> &&
+                             std::is_invocable_r_v<bool, std::decay_t<Condition>&>;
+
 struct WaitUntil {
+  template <typename Condition>
+  explicit WaitUntil(Condition condition) : condition(std::move(condition)) {
+    static_assert(SafeAwaitCondition<Condition>,
+                  "capture only pointers, references and plain values in a WaitUntil condition");
+  }
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }
   void await_suspend(Routine::Handle waiting) const;
@@ -93,6 +106,11 @@ struct WaitUntil {
 };
 
 struct WaitWhile {
+  template <typename Condition>
+  explicit WaitWhile(Condition condition) : condition(std::move(condition)) {
+    static_assert(SafeAwaitCondition<Condition>,
+                  "capture only pointers, references and plain values in a WaitWhile condition");
+  }
   std::function<bool()> condition;
   bool await_ready() const { return !condition(); }
   void await_suspend(Routine::Handle waiting) const;
