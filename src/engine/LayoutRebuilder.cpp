@@ -11,14 +11,13 @@
 #include "engine/Object.h"
 #include "engine/RectLayout.h"
 #include "engine/Text.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/UIEventSystem.h"
 
 namespace engine {
 namespace {
 
 std::vector<Ref<Component>> controllers;
-long lastLatePass = -1;
 
 template <typename T>
 T* Enabled(const GameObject& object) {
@@ -67,11 +66,7 @@ void LayoutRebuilder::RebuildAll() {
   }
 }
 
-void LayoutRebuilder::RebuildLate() {
-  if (lastLatePass == Time::frameCount()) return;
-  lastLatePass = Time::frameCount();
-  RebuildAll();
-}
+void LayoutRebuilder::RebuildLate() { UIEventSystem::Get().RunLateLayout(); }
 
 Vec2 LayoutRebuilder::CurrentSize(const GameObject& object) {
   Rect local = RectLayout::PlacementOf(object).local;
@@ -105,6 +100,8 @@ LayoutSizes LayoutRebuilder::SizesOf(const GameObject& object) {
 }
 
 void LayoutRebuilder::Register(Component* controller) {
+  // The event system runs the start-of-frame pass.
+  UIEventSystem::Get();
   for (const Ref<Component>& known : controllers) {
     if (known == controller) return;
   }

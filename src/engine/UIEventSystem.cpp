@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/LayoutRebuilder.h"
 #include "engine/RectLayout.h"
+#include "engine/Time.h"
 #include "engine/UIHitTest.h"
 
 namespace engine {
@@ -79,6 +80,12 @@ void UIEventSystem::ProcessFrame() {
     OnMove(point);
   }
   if (pressed_ && Input::GetMouseButtonUp()) OnRelease(point);
+}
+
+void UIEventSystem::RunLateLayout() {
+  if (lastLateLayoutFrame_ == Time::frameCount()) return;
+  lastLateLayoutFrame_ = Time::frameCount();
+  LayoutRebuilder::RebuildAll();
 }
 
 void UIEventSystem::SetFocused(Component* field) {

@@ -40,6 +40,8 @@ class UIEventSystem {
 
   // Runs the frame's UI work: layouts, then the pointer. Called by the engine's input hook.
   void ProcessFrame();
+  // The late layout pass, at most once a frame (the first layout component's LateUpdate).
+  void RunLateLayout();
 
   // Text fields: the field being typed into, if any.
   Component* focused() const { return focused_.get(); }
@@ -58,6 +60,7 @@ class UIEventSystem {
   PointerEventData EventAt(Vec2 point);
 
   Engine* engine_;
+  long lastLateLayoutFrame_ = -1;
   bool pressed_ = false;
   bool overUI_ = false;
   bool dragging_ = false;
