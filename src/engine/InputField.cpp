@@ -52,14 +52,16 @@ void InputField::ActivateInputField() {
   ShowText();
 }
 
-void InputField::DeactivateInputField() {
+void InputField::DeactivateInputField() { EndEditing(true); }
+
+void InputField::EndEditing(bool notify) {
   if (!focused_) return;
   focused_ = false;
   UIEventSystem* events = UIEventSystem::Find();
   if (events && events->focused() == this) events->SetFocused(nullptr);
   SDL_StopTextInput();
   ShowText();
-  onEndEdit.Invoke(text_);
+  if (notify) onEndEdit.Invoke(text_);
 }
 
 void InputField::Click() { ActivateInputField(); }
@@ -70,7 +72,8 @@ void InputField::OnDeselect() { DeactivateInputField(); }
 
 void InputField::OnDisable() {
   Selectable::OnDisable();
-  DeactivateInputField();
+  // Hidden or unloaded: the panel around it may be going away, so nobody is told.
+  EndEditing(false);
 }
 
 void InputField::Update() {

@@ -14,8 +14,10 @@ class Text;
 // A one-line text field. A tap focuses it and opens text input (the on-screen keyboard on
 // phones); typed characters are appended up to characterLimit (0 = no limit, counted in
 // characters, not bytes), Backspace deletes the last one, Return or a tap elsewhere ends
-// editing. The label shows the text as typed (tags are not interpreted) with a caret while
-// focused; the placeholder shows while the field is empty and not focused.
+// editing and tells onEndEdit. Deactivating the field ends editing without telling anyone,
+// since the panel around it may be going away. The label shows the text as typed (tags are
+// not interpreted) with a caret while focused; the placeholder shows while the field is
+// empty and not focused.
 class InputField : public Selectable, public Clickable {
   ENGINE_COMPONENT(InputField, Selectable)
 
@@ -48,6 +50,7 @@ class InputField : public Selectable, public Clickable {
   void OnDeselect() override;
 
  private:
+  void EndEditing(bool notify);
   void Type(const std::string& typed);
   void DeleteLast();
   void ShowText();
