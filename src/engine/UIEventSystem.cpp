@@ -133,6 +133,8 @@ void UIEventSystem::BeginDrag(Vec2 point) {
   pressHandler_ = nullptr;
   Vec2 firstDelta = point - pressPosition_;
   Component* handler = FindUpwards(pressObject_.get(), [&](PointerHandler& h) { return h.WantsDrag(firstDelta); });
+  // No one takes that direction: the nearest scroller of any direction scrolls what it can.
+  if (!handler) handler = FindUpwards(pressObject_.get(), [](PointerHandler& h) { return h.WantsDrag({}); });
   dragHandler_ = handler;
   PointerEventData event = EventAt(point);
   event.delta = {0.0f, 0.0f};
