@@ -37,8 +37,9 @@ void EventPump::SetPaused(engine::Engine& engine, bool paused) {
 }
 
 void EventPump::HandleKey(const SDL_KeyboardEvent& key, Window& window) {
-  if (key.repeat) return;
   SDL_Keycode code = key.keysym.sym;
+  // Holding Backspace keeps deleting; every other held key counts once.
+  if (key.repeat && code != SDLK_BACKSPACE) return;
   bool pressed = key.type == SDL_KEYDOWN;
   if (ActsAsTap(code)) {
     if (pressed) {
