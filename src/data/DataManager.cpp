@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/Catalogues.h"
+#include "engine/AudioClip.h"
 #include "engine/DataFolder.h"
 #include "engine/Inspector.h"
 #include "engine/KeyValueStore.h"
@@ -111,6 +112,17 @@ void DataManager::LoadCatalogues() {
   cataloguesLoaded = error.empty();
   catalogueError = error;
   if (!cataloguesLoaded) engine::Log::Errorf("Loading stopped: {}", error);
+  LoadAudioClips();
+}
+
+void DataManager::LoadAudioClips() {
+  audioClips.clear();
+  for (const std::string& name : engine::Resources::ListFolder("AudioClip", engine::Resources::kSoundExtensions)) {
+    std::optional<std::filesystem::path> file =
+        engine::Resources::PathOf("AudioClip/" + name, engine::Resources::kSoundExtensions);
+    if (!file) continue;
+    if (std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(*file)) audioClips[clip->name()] = clip;
+  }
 }
 
 bool DataManager::CountLoginDay() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,10 @@
 #include "data/GoldNotification.h"
 #include "data/PlayerData.h"
 #include "foundation/Singleton.h"
+
+namespace engine {
+class AudioClip;
+}
 
 // Owns the player record and the read-only catalogues for the whole life of the app.
 class DataManager : public Singleton<DataManager> {
@@ -46,6 +52,8 @@ class DataManager : public Singleton<DataManager> {
   std::vector<ChallengeData> ghostChallengeData;
   std::vector<ChallengeData> spikeChallengeData;
   std::vector<ChallengeData> oceanChallengeData;
+  // Every clip of the built-in sound folder, by the clip's own name.
+  std::map<std::string, std::shared_ptr<engine::AudioClip>> audioClips;
   // False when a catalogue could not be read; the error names it.
   bool cataloguesLoaded = false;
   std::string catalogueError;
@@ -71,5 +79,6 @@ class DataManager : public Singleton<DataManager> {
   void ReadRecord();
   void KeepUnreadableRecord(const std::string& text, const std::string& reason);
   void LoadCatalogues();
+  void LoadAudioClips();
   void FixSeasonalWindows();
 };

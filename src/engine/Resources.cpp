@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 struct State {
   std::mutex mutex;
   fs::path root = "assets";
+  std::vector<fs::path> addedRoots;
   std::map<std::string, std::string, std::less<>> texts;
   std::map<std::string, std::vector<PrefabPtr>, std::less<>> prefabs;
 };
@@ -46,12 +47,17 @@ bool IsSafeName(std::string_view name) {
   }
 }
 
+// The name as a path relative to any root.
 std::optional<fs::path> Resolve(std::string_view name) {
   if (!IsSafeName(name)) {
     Log::Errorf("Resource name \"{}\" refused: it must be a relative name inside the resource folder", name);
     return std::nullopt;
   }
-  return name.empty() ? Resources::Root() : Resources::Root() / fs::path(name);
+  return fs::path(name);
+}
+
+fs::path UnderRoot(const fs::path& root, const fs::path& relative) {
+  return relative.empty() ? root : root / relative;
 }
 
 bool IsFile(const fs::path& path) {
@@ -105,6 +111,31 @@ std::filesystem::path Resources::Root() {
   return state.root;
 }
 
+void Resources::AddRoot(std::filesystem::path root) {
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  state.texts.clear();
+  for (const fs::path& added : state.addedRoots) {
+    if (added == root) return;
+  }
+  state.addedRoots.push_back(std::move(root));
+}
+
+void Resources::RemoveRoot(const std::filesystem::path& root) {
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  state.texts.clear();
+  std::erase(state.addedRoots, root);
+}
+
+std::vector<std::filesystem::path> Resources::Roots() {
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  std::vector<fs::path> roots{state.root};
+  roots.insert(roots.end(), state.addedRoots.begin(), state.addedRoots.end());
+  return roots;
+}
+
 std::optional<std::string> Resources::LoadText(std::string_view name) {
   State& state = TheState();
   {
@@ -129,25 +160,37 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
 
 std::optional<std::filesystem::path> Resources::PathOf(std::string_view name, const Extensions& extensions) {
   if (name.empty()) return std::nullopt;
-  std::optional<fs::path> base = Resolve(name);
-  if (!base) return std::nullopt;
-  return FindFile(*base, extensions);
+  std::optional<fs::path> relative = Resolve(name);
+  if (!relative) return std::nullopt;
+  for (const fs::path& root : Roots()) {
+    if (std::optional<fs::path> found = FindFile(UnderRoot(root, *relative), extensions)) return found;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder, const Extensions& extensions) {
-  std::optional<fs::path> directory = Resolve(WithoutTrailingSlash(folder));
-  if (!directory) return {};
+  std::optional<fs::path> relative = Resolve(WithoutTrailingSlash(folder));
+  if (!relative) return {};
+  std::set<std::string> names;
+  bool listed = false;
   std::error_code error;
-  fs::directory_iterator entries(*directory, error);
-  if (error) {
+  for (const fs::path& root : Roots()) {
+    std::error_code rootError;
+    fs::directory_iterator entries(UnderRoot(root, *relative), rootError);
+    if (rootError) {
+      error = rootError;
+      continue;
+    }
+    listed = true;
+    for (const fs::directory_entry& entry : entries) {
+      const fs::path& file = entry.path();
+      if (file.filename().string().front() == '.' || !IsFile(file)) continue;
+      if (HasListedExtension(file, extensions)) names.insert(file.stem().string());
+    }
+  }
+  if (!listed) {
     Log::Errorf("Resource folder \"{}\" could not be listed: {}", folder, error.message());
     return {};
-  }
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : entries) {
-    const fs::path& file = entry.path();
-    if (file.filename().string().front() == '.' || !IsFile(file)) continue;
-    if (HasListedExtension(file, extensions)) names.insert(file.stem().string());
   }
   return {names.begin(), names.end()};
 }

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../../tools/SoundNames.h"
 #include "data/DataManager.h"
+#include "engine/AudioClip.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -29,6 +31,7 @@ class DataManagerTest : public ::testing::Test {
     engine::DataFolder::Set(folder);
     engine::KeyValueStore::Open(folder / "prefs.sqlite3");
     engine::Resources::SetRoot(CAPY_ASSET_DIR);
+    engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
     PinClock("2026-12-23T10:00:00");
   }
   void TearDown() override {
@@ -159,6 +162,15 @@ TEST_F(DataManagerTest, SeasonalWindowsFollowTheCurrentYear) {
   auto now = std::chrono::time_point_cast<std::chrono::seconds>(engine::WallClock::Now());
   EXPECT_LT(manager->christmasEndTime, now);
   EXPECT_GT(manager->halloweenEndTime, now);
+}
+
+TEST_F(DataManagerTest, EverySoundCueHasAClipKeyedByItsName) {
+  DataManager* manager = Launch();
+  for (const std::string& name : sound_names::AllClipNames()) {
+    auto clip = manager->audioClips.find(name);
+    ASSERT_NE(clip, manager->audioClips.end()) << name;
+    EXPECT_EQ(clip->second->name(), name);
+  }
 }
 
 TEST_F(DataManagerTest, MissingCatalogueStopsLoadingWithAnErrorNamingIt) {

@@ -140,3 +140,50 @@ TEST_F(ResourcesTest, PrefabFoldersKeepRegistrationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second root, as the generated assets of the build are.
+class ResourcesWithAddedRootTest : public ResourcesTest {
+ protected:
+  void SetUp() override {
+    ResourcesTest::SetUp();
+    added_ = outer_ / "generated";
+    WriteText(added_ / "Both.json", "generated");
+    WriteText(added_ / "Generated.json", "only here");
+    WriteText(added_ / "IconShop" / "z.png", "z");
+    WriteText(added_ / "AudioClip" / "BGM.wav", "wav");
+    Resources::AddRoot(added_);
+    Resources::AddRoot(added_);
+  }
+  void TearDown() override {
+    Resources::RemoveRoot(added_);
+    ResourcesTest::TearDown();
+  }
+
+  fs::path added_;
+};
+
+TEST_F(ResourcesWithAddedRootTest, MainRootWinsAndAddedRootFillsIn) {
+  EXPECT_EQ(Resources::Roots(), (std::vector<fs::path>{root_, added_}));
+  EXPECT_EQ(Resources::LoadText("Both"), "json");
+  EXPECT_EQ(Resources::LoadText("Generated"), "only here");
+  EXPECT_EQ(Resources::PathOf("AudioClip/BGM", Resources::kSoundExtensions), added_ / "AudioClip" / "BGM.wav");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ResourcesWithAddedRootTest, FolderListingJoinsEveryRootThatHasIt) {
+  EXPECT_EQ(Resources::ListFolder("IconShop", {".png"}), (std::vector<std::string>{"10", "2", "a", "b", "z"}));
+  EXPECT_EQ(Resources::ListFolder("AudioClip", Resources::kSoundExtensions), std::vector<std::string>{"BGM"});
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(Resources::ListFolder("flag").empty());
+  EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(ResourcesWithAddedRootTest, RemovedRootIsNoLongerSearched) {
+  Resources::RemoveRoot(added_);
+  EXPECT_EQ(Resources::Roots(), std::vector<fs::path>{root_});
+  EXPECT_EQ(Resources::PathOf("Generated", Resources::kTextExtensions), std::nullopt);
+}
+
+}  // namespace

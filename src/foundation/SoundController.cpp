@@ -1,0 +1,91 @@
+#include "foundation/SoundController.h"
+
+#include "data/DataManager.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/Inspector.h"
+#include "engine/Log.h"
+#include "foundation/Ultils.h"
+
+std::string SoundController::ComboClipName(int combo) { return "combo_" + Ultils::FormatNumberTime(combo); }
+
+void SoundController::Awake() {
+  velmoran::Singleton<SoundController>::Awake();
+  if (Instance() != this) return;
+  sourceBGM = SourceOnThisObject(sourceBGM.get());
+  sourceSFX = SourceOnThisObject(sourceSFX.get());
+}
+
+engine::AudioSource* SoundController::SourceOnThisObject(engine::AudioSource* existing) {
+  if (existing) return existing;
+  auto* source = gameObject()->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  return source;
+}
+
+bool SoundController::SoundOn() { return DataManager::Instance()->playerData.sound; }
+
+bool SoundController::MusicOn() { return DataManager::Instance()->playerData.music; }
+
+std::shared_ptr<engine::AudioClip> SoundController::GetAudioClipByName(std::string_view name) const {
+  const auto& clips = DataManager::Instance()->audioClips;
+  auto found = clips.find(std::string(name));
+  if (found == clips.end() || !found->second) {
+    engine::Log::Error(kMissingClipLine);
+    return nullptr;
+  }
+  return found->second;
+}
+
+void SoundController::PlayOneShotClipByName(std::string_view name) {
+  if (!SoundOn() || !sourceSFX) return;
+  if (std::shared_ptr<engine::AudioClip> clip = GetAudioClipByName(name)) sourceSFX->PlayOneShot(clip);
+}
+
+void SoundController::PlayBgMusicByName(std::string_view name, bool isLoop) {
+  if (!MusicOn() || !sourceBGM) return;
+  // A new clip replaces the music; a missing one leaves the source without a clip.
+  sourceBGM->clip = GetAudioClipByName(name);
+  if (!sourceBGM->clip) return;
+  sourceBGM->loop = isLoop;
+  sourceBGM->Play();
+}
+
+void SoundController::PauseBGM() {
+  if (sourceBGM) sourceBGM->Pause();
+}
+
+void SoundController::ResumeBGM() {
+  if (sourceBGM) sourceBGM->Play();
+}
+
+void SoundController::MuteBGM() {
+  if (sourceBGM) sourceBGM->volume = 0.0f;
+}
+
+void SoundController::UnmuteBGM() {
+  if (sourceBGM) sourceBGM->volume = 1.0f;
+}
+
+void SoundController::PlayObjectSound(engine::AudioSource* source, std::string_view name, bool loop) {
+  if (!SoundOn() || !source) return;
+  source->clip = GetAudioClipByName(name);
+  source->loop = loop;
+  source->Play();
+}
+
+void SoundController::PlayObjectSound(engine::AudioSource* source) {
+  if (!SoundOn() || !source) return;
+  source->Play();
+}
+
+void SoundController::Inspect(engine::Inspector& inspector) {
+  velmoran::Singleton<SoundController>::Inspect(inspector);
+  inspector.Field("sourceBGM", static_cast<engine::Component*>(sourceBGM.get()));
+  inspector.Field("sourceSFX", static_cast<engine::Component*>(sourceSFX.get()));
+  inspector.Operation("PauseBGM", [this] { PauseBGM(); });
+  inspector.Operation("ResumeBGM", [this] { ResumeBGM(); });
+  inspector.Operation("MuteBGM", [this] { MuteBGM(); });
+  inspector.Operation("UnmuteBGM", [this] { UnmuteBGM(); });
+}
