@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Window.h"
 #include "engine/Audio.h"
@@ -16,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/WallClock.h"
+#include "platform/OnlineServices.h"
 #include "scenes/DemoDirector.h"
 #include "scenes/Scenes.h"
 
@@ -78,6 +80,7 @@ int App::Run() {
     }
   }
   OpenServices();
+  StartOnlineServices();
   engine_->LoadSceneNow(scene);
   int exitCode = 0;
   if (options_.demo) {
@@ -104,6 +107,16 @@ void App::OpenServices() {
     presentation_ = engine::Presentation::CreateHeadless(Window::kDefaultWidth, Window::kDefaultHeight);
     engine::Audio::OpenSilent();
   }
+}
+
+// The backend inside the game, or the server given with --backend. Without it the game
+// still runs; the connectivity check then keeps it at the no-internet notice.
+void App::StartOnlineServices() {
+  platform::OnlineServices::Settings settings;
+  settings.backendUrl = options_.backendUrl;
+  settings.defaultConfigFile = std::filesystem::path(CAPY_ASSET_DIR) / "backend" / "config.json";
+  online_ = std::make_unique<platform::OnlineServices>(std::move(settings));
+  online_->Start();
 }
 
 engine::Vec2 App::WindowSize() const {
@@ -178,6 +191,7 @@ void App::Shutdown() {
   if (!engine_) return;
   engine_->SendApplicationQuit();
   engine_.reset();
+  online_.reset();
   presentation_.reset();
   engine::Audio::Close();
   engine::KeyValueStore::Close();
