@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@
 namespace engine {
 class Inspector;
 }
+
+template <typename T>
+inline constexpr bool kIsOptional = false;
+template <typename T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
 
 // One in-app default of a remote value: JSON text for structured keys.
 struct DefaultFirebaseRemoteConfigItem {
@@ -64,7 +70,12 @@ class FirebaseController : public Singleton<FirebaseController> {
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) return fallback;
     try {
-      return json.get<T>();
+      if constexpr (kIsOptional<T>) {
+        if (json.is_null()) return T{};
+        return json.get<typename T::value_type>();
+      } else {
+        return json.get<T>();
+      }
     } catch (const nlohmann::json::exception&) {
       return fallback;
     }

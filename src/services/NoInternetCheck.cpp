@@ -49,7 +49,9 @@ engine::Routine NoInternetCheck::CheckInternet() {
 
 engine::Routine NoInternetCheck::MakeRequest() {
   platform::WebTaskPtr probe = Ultils::GetHtml(ProbeUrl());
-  co_await engine::WaitUntil{[probe] { return probe->IsDone(); }};
+  // A named awaiter: g++ 12 destroys a temporary one holding captures twice.
+  engine::WaitUntil probeDone{[probe] { return probe->IsDone(); }};
+  co_await probeDone;
   lastPage = probe->Result();
   haveInternet = !lastPage.empty();
   ShowNotice(!haveInternet);
