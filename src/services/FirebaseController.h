@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,26 @@ template <typename T>
 inline constexpr bool kIsOptional = false;
 template <typename T>
 inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+// A remote value's JSON text decoded as T. Empty text (no value anywhere) gives T's empty
+// value (nullopt, an empty list, an object with its own defaults); text that does not decode
+// as T gives the fallback. Never throws.
+template <typename T>
+T DecodeRemoteValue(const std::string& text, T fallback) {
+  if (text.empty()) return T{};
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) return fallback;
+  try {
+    if constexpr (kIsOptional<T>) {
+      if (json.is_null()) return T{};
+      return json.get<typename T::value_type>();
+    } else {
+      return json.get<T>();
+    }
+  } catch (const nlohmann::json::exception&) {
+    return fallback;
+  }
+}
 
 // One in-app default of a remote value: JSON text for structured keys.
 struct DefaultFirebaseRemoteConfigItem {
@@ -60,25 +81,10 @@ class FirebaseController : public Singleton<FirebaseController> {
   void TrackEvent(const std::string& eventName, const std::string& parameterName, const std::string& value);
   void TrackEvent(const std::string& eventName, const std::vector<Parameter>& parameters);
 
-  // The key's JSON text decoded as T, anew on every call. Empty text (no value anywhere)
-  // gives T's empty value (nullopt, an empty list, an object with its own defaults); text
-  // that does not decode as T gives the fallback.
+  // The key's current text decoded as T (see DecodeRemoteValue), anew on every call.
   template <typename T>
   T GetRemoteConfig(const std::string& key, T fallback) const {
-    std::string text = RemoteConfigText(key);
-    if (text.empty()) return T{};
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) return fallback;
-    try {
-      if constexpr (kIsOptional<T>) {
-        if (json.is_null()) return T{};
-        return json.get<typename T::value_type>();
-      } else {
-        return json.get<T>();
-      }
-    } catch (const nlohmann::json::exception&) {
-      return fallback;
-    }
+    return DecodeRemoteValue<T>(RemoteConfigText(key), std::move(fallback));
   }
   // The activated fetched value, else the in-app default, else empty text.
   std::string RemoteConfigText(const std::string& key) const;
