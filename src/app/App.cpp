@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Window.h"
 #include "engine/Audio.h"
@@ -18,6 +19,7 @@
 #include "engine/WallClock.h"
 #include "foundation/ParticleScaler.h"
 #include "foundation/SmartPool.h"
+#include "platform/OnlineServices.h"
 #include "platform/WebRequest.h"
 #include "scenes/DemoDirector.h"
 #include "scenes/Scenes.h"
@@ -81,6 +83,7 @@ int App::Run() {
     }
   }
   OpenServices();
+  StartOnlineServices();
   engine_->LoadSceneNow(scene);
   int exitCode = 0;
   if (options_.demo) {
@@ -110,6 +113,16 @@ void App::OpenServices() {
     ParticleScaler::screenHeightPixels = Window::kDefaultHeight;
     engine::Audio::OpenSilent();
   }
+}
+
+// The backend inside the game, or the server given with --backend. Without it the game
+// still runs; the connectivity check then keeps it at the no-internet notice.
+void App::StartOnlineServices() {
+  platform::OnlineServices::Settings settings;
+  settings.backendUrl = options_.backendUrl;
+  settings.defaultConfigFile = std::filesystem::path(CAPY_ASSET_DIR) / "backend" / "config.json";
+  online_ = std::make_unique<platform::OnlineServices>(std::move(settings));
+  online_->Start();
 }
 
 engine::Vec2 App::WindowSize() const {
@@ -185,6 +198,7 @@ void App::Shutdown() {
   if (!engine_) return;
   engine_->SendApplicationQuit();
   engine_.reset();
+  online_.reset();
   presentation_.reset();
   engine::Audio::Close();
   platform::WebRequest::Shutdown();

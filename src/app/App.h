@@ -16,6 +16,10 @@ namespace engine {
 class Presentation;
 }
 
+namespace platform {
+class OnlineServices;
+}
+
 namespace app {
 
 class Window;
@@ -42,6 +46,7 @@ class App {
   int RunWindowed();
   int RunDemo();
   void OpenServices();
+  void StartOnlineServices();
   int RunScript();
   bool StepWindowFrame(double seconds);
   engine::Vec2 WindowSize() const;
@@ -52,6 +57,7 @@ class App {
   std::unique_ptr<engine::Presentation> presentation_;
   engine::Vec2 drawnSize_;
   std::unique_ptr<Window> window_;
+  std::unique_ptr<platform::OnlineServices> online_;
   EventPump events_;
   FramePacer pacer_;
 };

@@ -1,0 +1,537 @@
+#include "platform/BackendClient.h"
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <curl/curl.h>
+
+#include "engine/Log.h"
+#include "platform/Network.h"
+#include "platform/OnlineCredentials.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kMaxAnswerBytes = 4u << 20;
+constexpr long kLastFlushTimeoutSeconds = 2;
+
+struct HttpAnswer {
+  long status = 0;
+  std::string body;
+  std::string error;
+  bool cancelled = false;
+  bool ok() const { return error.empty() && !cancelled; }
+};
+
+struct QueuedEvent {
+  std::uint64_t sequence = 0;
+  std::string name;
+  nlohmann::ordered_json json;
+};
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct AnswerBody {
+  std::string text;
+  bool tooLarge = false;
+};
+
+size_t CollectBody(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<AnswerBody*>(user);
+  const size_t bytes = size * count;
+  if (body->text.size() + bytes > kMaxAnswerBytes) {
+    body->tooLarge = true;
+    return 0;
+  }
+  body->text.append(data, bytes);
+  return bytes;
+}
+
+// "status 403: a user may write only its own document", from the backend's refusal body.
+std::string RefusalText(long status, const std::string& body) {
+  std::string text = "status " + std::to_string(status);
+  nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+  if (answer.is_object()) {
+    auto reason = answer.find("error");
+    if (reason != answer.end() && reason->is_string()) text += ": " + reason->get<std::string>();
+  }
+  return text;
+}
+
+// Text that is not valid UTF-8 is sent with replacement characters instead of failing.
+template <typename Json>
+std::string ToText(const Json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json EventJson(const AnalyticsEvent& event) {
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const AnalyticsParameter& parameter : event.parameters) {
+    std::visit([&](const auto& value) { params[parameter.name] = value; }, parameter.value);
+  }
+  return {{"name", event.name}, {"params", std::move(params)}};
+}
+
+std::optional<std::string> EventProblem(const AnalyticsEvent& event) {
+  if (event.name.empty()) return "it has no name";
+  for (const AnalyticsParameter& parameter : event.parameters) {
+    if (parameter.name.empty()) return "a parameter has no name";
+    const double* number = std::get_if<double>(&parameter.value);
+    if (number && !std::isfinite(*number)) return "parameter '" + parameter.name + "' is not a finite number";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct BackendClient::State {
+  explicit State(Settings given) : settings(std::move(given)) {}
+
+  using Job = std::function<void(bool cancelled)>;
+
+  const Settings settings;
+
+  mutable std::mutex mutex;  // everything below but the worker's own fields
+  std::condition_variable wake;
+  std::deque<Job> jobs;
+  std::deque<QueuedEvent> events;
+  std::uint64_t nextSequence = 1;
+  std::size_t delivered = 0;
+  std::size_t dropped = 0;
+  Clock::time_point nextEventAttempt{};
+  std::optional<OnlineCredentials> account;
+  bool stopping = false;
+  bool stopped = false;
+
+  std::atomic<bool> abortRequests{false};
+  std::thread worker;
+  CURL* curl = nullptr;  // the worker's; kept between requests for its open connection
+
+  void Run();
+  void RunJobs(std::unique_lock<std::mutex>& lock);
+  bool EventsDueLocked(Clock::time_point now) const {
+    return !events.empty() && account && now >= nextEventAttempt;
+  }
+  void WaitForWork(std::unique_lock<std::mutex>& lock);
+  void CancelQueuedJobs(std::unique_lock<std::mutex>& lock);
+  void SendEvents(long timeoutSeconds);
+  void Enqueue(Job job);
+
+  bool SleepForLatency();
+  HttpAnswer Perform(const char* method, const std::string& path, const std::string& body, const std::string& token,
+                     long timeoutSeconds);
+  HttpAnswer Transfer(const char* method, const std::string& url, const std::string& body, const std::string& token,
+                      long timeoutSeconds);
+  static int AbortCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
+  std::optional<OnlineCredentials> Account() const {
+    std::lock_guard lock(mutex);
+    return account;
+  }
+  void SignIn(const std::function<void(const SignInResult&)>& done);
+  void FetchConfig(const std::function<void(const ConfigResult&)>& done);
+  void PutDocument(const nlohmann::ordered_json& document, const std::function<void(const BackendResult&)>& done);
+};
+
+// ---------------------------------------------------------------- worker
+
+void BackendClient::State::Run() {
+  curl = curl_easy_init();
+  std::unique_lock lock(mutex);
+  while (!stopping) {
+    WaitForWork(lock);
+    if (stopping) break;
+    if (!jobs.empty()) {
+      RunJobs(lock);
+    } else if (EventsDueLocked(Clock::now())) {
+      lock.unlock();
+      SendEvents(settings.requestTimeoutSeconds);
+      lock.lock();
+    }
+  }
+  CancelQueuedJobs(lock);
+  bool lastFlush = !events.empty() && account;
+  lock.unlock();
+  abortRequests.store(false);
+  if (lastFlush && Network::IsOnline()) SendEvents(kLastFlushTimeoutSeconds);
+  lock.lock();
+  if (!events.empty()) {
+    engine::Log::Errorf("{} analytics events could not be delivered before shutting down", events.size());
+  }
+  lock.unlock();
+  if (curl) curl_easy_cleanup(curl);
+  curl = nullptr;
+}
+
+void BackendClient::State::WaitForWork(std::unique_lock<std::mutex>& lock) {
+  auto ready = [this] { return stopping || !jobs.empty() || EventsDueLocked(Clock::now()); };
+  if (!events.empty() && account) {
+    wake.wait_until(lock, nextEventAttempt, ready);
+  } else {
+    wake.wait(lock, ready);
+  }
+}
+
+void BackendClient::State::RunJobs(std::unique_lock<std::mutex>& lock) {
+  Job job = std::move(jobs.front());
+  jobs.pop_front();
+  lock.unlock();
+  try {
+    job(false);
+  } catch (const std::exception& failure) {
+    engine::Log::Errorf("An online request's completion failed: {}", failure.what());
+  }
+  lock.lock();
+}
+
+void BackendClient::State::CancelQueuedJobs(std::unique_lock<std::mutex>& lock) {
+  std::deque<Job> cancelled;
+  cancelled.swap(jobs);
+  lock.unlock();
+  for (Job& job : cancelled) {
+    try {
+      job(true);
+    } catch (const std::exception& failure) {
+      engine::Log::Errorf("An online request's completion failed: {}", failure.what());
+    }
+  }
+  lock.lock();
+}
+
+void BackendClient::State::Enqueue(Job job) {
+  {
+    std::lock_guard lock(mutex);
+    if (!stopping) {
+      jobs.push_back(std::move(job));
+      wake.notify_all();
+      return;
+    }
+  }
+  job(true);
+}
+
+// ---------------------------------------------------------------- analytics
+
+void BackendClient::State::SendEvents(long timeoutSeconds) {
+  nlohmann::ordered_json batch = nlohmann::ordered_json::array();
+  std::uint64_t lastSequence = 0;
+  std::string token;
+  {
+    std::lock_guard lock(mutex);
+    if (!account) return;
+    token = account->token;
+    for (const QueuedEvent& event : events) {
+      if (batch.size() >= settings.maxEventsPerBatch) break;
+      batch.push_back(event.json);
+      lastSequence = event.sequence;
+    }
+  }
+  if (batch.empty()) return;
+  nlohmann::ordered_json body = {{"events", std::move(batch)}};
+  HttpAnswer answer = Perform("POST", "/v1/analytics/events", ToText(body), token, timeoutSeconds);
+  // A refused batch would be refused again for ever: give it up rather than block the queue.
+  bool refused = answer.status == 400;
+  std::size_t removed = 0;
+  {
+    std::lock_guard lock(mutex);
+    if (answer.ok() || refused) {
+      while (!events.empty() && events.front().sequence <= lastSequence) {
+        events.pop_front();
+        ++removed;
+      }
+      if (answer.ok()) delivered += removed;
+    } else {
+      nextEventAttempt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(settings.retrySeconds));
+    }
+  }
+  if (refused) {
+    engine::Log::Errorf("The backend refused {} analytics events ({}); they are dropped", removed, answer.error);
+  } else if (!answer.ok()) {
+    engine::Log::Debugf("Analytics not sent ({}); kept for a later try", answer.cancelled ? "cancelled" : answer.error);
+  }
+}
+
+// ---------------------------------------------------------------- HTTP
+
+bool BackendClient::State::SleepForLatency() {
+  double latency = Network::latencySeconds();
+  if (latency <= 0.0) return true;
+  std::unique_lock lock(mutex);
+  return !wake.wait_for(lock, std::chrono::duration<double>(latency), [this] { return abortRequests.load(); });
+}
+
+int BackendClient::State::AbortCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<State*>(user)->abortRequests.load() ? 1 : 0;
+}
+
+HttpAnswer BackendClient::State::Perform(const char* method, const std::string& path, const std::string& body,
+                                         const std::string& token, long timeoutSeconds) {
+  HttpAnswer answer;
+  try {
+    if (!SleepForLatency()) {
+      answer.cancelled = true;
+      answer.error = "cancelled";
+    } else if (!Network::IsOnline()) {
+      answer.error = "offline";
+    } else if (!curl) {
+      answer.error = "could not create a request";
+    } else {
+      answer = Transfer(method, settings.baseUrl + path, body, token, timeoutSeconds);
+    }
+  } catch (const std::exception& failure) {
+    answer.error = failure.what();
+  }
+  return answer;
+}
+
+HttpAnswer BackendClient::State::Transfer(const char* method, const std::string& url, const std::string& body,
+                                          const std::string& token, long timeoutSeconds) {
+  HttpAnswer answer;
+  AnswerBody received;
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+  std::string authorization;
+  if (!token.empty()) {
+    authorization = "Authorization: Bearer " + token;
+    headers = curl_slist_append(headers, authorization.c_str());
+  }
+  curl_easy_reset(curl);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (std::string_view(method) != "GET") {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  }
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &State::AbortCheck);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+
+  CURLcode code = curl_easy_perform(curl);
+  curl_slist_free_all(headers);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+  if (code == CURLE_ABORTED_BY_CALLBACK) {
+    answer.cancelled = true;
+    answer.error = "cancelled";
+  } else if (code != CURLE_OK) {
+    answer.error = received.tooLarge ? "answer larger than the limit"
+                                     : (errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
+  } else if (answer.status < 200 || answer.status > 299) {
+    answer.error = RefusalText(answer.status, received.text);
+  } else {
+    answer.body = std::move(received.text);
+  }
+  return answer;
+}
+
+// ---------------------------------------------------------------- requests
+
+void BackendClient::State::SignIn(const std::function<void(const SignInResult&)>& done) {
+  SignInResult result;
+  HttpAnswer answer = Perform("POST", "/v1/auth/anonymous", "{}", {}, settings.requestTimeoutSeconds);
+  result.status = answer.status;
+  result.cancelled = answer.cancelled;
+  result.error = answer.error;
+  if (answer.ok()) {
+    nlohmann::json given = nlohmann::json::parse(answer.body, nullptr, false);
+    std::optional<OnlineCredentials> account;
+    if (given.is_object()) {
+      given["backend"] = settings.backendName;
+      std::string reason;
+      account = OnlineCredentials::Parse(given.dump(), &reason);
+      if (!account) result.error = "unexpected sign-in answer: " + reason;
+    } else {
+      result.error = "unexpected sign-in answer: not a JSON object";
+    }
+    if (account) {
+      if (settings.credentialsFile) account->Save(*settings.credentialsFile);
+      std::lock_guard lock(mutex);
+      this->account = account;
+      result.ok = true;
+      result.uid = account->uid;
+    }
+  }
+  if (done) done(result);
+}
+
+void BackendClient::State::FetchConfig(const std::function<void(const ConfigResult&)>& done) {
+  ConfigResult result;
+  HttpAnswer answer = Perform("GET", "/v1/config", {}, {}, settings.requestTimeoutSeconds);
+  result.status = answer.status;
+  result.cancelled = answer.cancelled;
+  result.error = answer.error;
+  if (answer.ok()) {
+    std::optional<std::map<std::string, std::string>> values = ParseConfigValues(answer.body, &result.error);
+    if (values) {
+      result.ok = true;
+      result.values = std::move(*values);
+    }
+  }
+  if (done) done(result);
+}
+
+void BackendClient::State::PutDocument(const nlohmann::ordered_json& document,
+                                       const std::function<void(const BackendResult&)>& done) {
+  BackendResult result;
+  std::optional<OnlineCredentials> user = Account();
+  if (!user) {
+    result.error = "nobody is signed in";
+  } else {
+    HttpAnswer answer =
+        Perform("PUT", "/v1/documents/data/" + user->uid, ToText(document), user->token, settings.requestTimeoutSeconds);
+    result.status = answer.status;
+    result.cancelled = answer.cancelled;
+    result.error = answer.error;
+    result.ok = answer.ok();
+  }
+  if (done) done(result);
+}
+
+// ---------------------------------------------------------------- public side
+
+BackendClient::BackendClient(Settings settings) : state_(std::make_unique<State>(std::move(settings))) {
+  InitCurlOnce();
+  if (state_->settings.credentialsFile) {
+    std::optional<OnlineCredentials> stored = OnlineCredentials::Load(*state_->settings.credentialsFile);
+    if (stored && stored->backend == state_->settings.backendName) {
+      state_->account = std::move(stored);
+    } else if (stored) {
+      engine::Log::Debug("The stored online account belongs to another backend; a new one will be made");
+    }
+  }
+  state_->worker = std::thread([state = state_.get()] { state->Run(); });
+}
+
+BackendClient::~BackendClient() { Stop(); }
+
+const std::string& BackendClient::baseUrl() const { return state_->settings.baseUrl; }
+
+std::string BackendClient::uid() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->account ? state_->account->uid : std::string();
+}
+
+bool BackendClient::HasUser() const { return !uid().empty(); }
+
+void BackendClient::SignInAnonymously(std::function<void(const SignInResult&)> done) {
+  state_->Enqueue([state = state_.get(), done = std::move(done)](bool cancelled) {
+    if (!cancelled) return state->SignIn(done);
+    SignInResult result;
+    result.cancelled = true;
+    result.error = "cancelled";
+    if (done) done(result);
+  });
+}
+
+void BackendClient::FetchConfig(std::function<void(const ConfigResult&)> done) {
+  state_->Enqueue([state = state_.get(), done = std::move(done)](bool cancelled) {
+    if (!cancelled) return state->FetchConfig(done);
+    ConfigResult result;
+    result.cancelled = true;
+    result.error = "cancelled";
+    if (done) done(result);
+  });
+}
+
+void BackendClient::PutDocument(nlohmann::ordered_json document, std::function<void(const BackendResult&)> done) {
+  state_->Enqueue([state = state_.get(), document = std::move(document), done = std::move(done)](bool cancelled) {
+    if (!cancelled) return state->PutDocument(document, done);
+    BackendResult result;
+    result.cancelled = true;
+    result.error = "cancelled";
+    if (done) done(result);
+  });
+}
+
+void BackendClient::TrackEvent(AnalyticsEvent event) {
+  if (std::optional<std::string> problem = EventProblem(event)) {
+    engine::Log::Errorf("Analytics event '{}' not sent: {}", event.name, *problem);
+    return;
+  }
+  std::string droppedName;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->events.size() >= state_->settings.maxQueuedEvents && !state_->events.empty()) {
+      droppedName = state_->events.front().name;
+      state_->events.pop_front();
+      ++state_->dropped;
+    }
+    state_->events.push_back(QueuedEvent{state_->nextSequence++, event.name, EventJson(event)});
+    state_->wake.notify_all();
+  }
+  if (!droppedName.empty()) {
+    engine::Log::Errorf("The analytics queue is full ({} events): dropped the oldest, '{}'",
+                        state_->settings.maxQueuedEvents, droppedName);
+  }
+}
+
+std::size_t BackendClient::queuedEventCount() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->events.size();
+}
+
+std::size_t BackendClient::deliveredEventCount() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->delivered;
+}
+
+std::size_t BackendClient::droppedEventCount() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->dropped;
+}
+
+void BackendClient::Stop() {
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->stopped) return;
+    state_->stopped = true;
+    state_->stopping = true;
+    state_->abortRequests.store(true);
+    state_->wake.notify_all();
+  }
+  if (state_->worker.joinable()) state_->worker.join();
+}
+
+std::optional<std::map<std::string, std::string>> BackendClient::ParseConfigValues(std::string_view body,
+                                                                                    std::string* error) {
+  auto fail = [error](const char* reason) -> std::optional<std::map<std::string, std::string>> {
+    if (error) *error = reason;
+    return std::nullopt;
+  };
+  nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+  if (!answer.is_object()) return fail("the remote values are not a JSON object");
+  auto found = answer.find("values");
+  if (found == answer.end() || !found->is_object()) return fail("the remote values have no \"values\" object");
+  std::map<std::string, std::string> values;
+  for (auto& [key, value] : found->items()) {
+    // Lone surrogates and the like cannot be written back as text: refuse rather than throw.
+    try {
+      values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    } catch (const nlohmann::json::exception&) {
+      return fail("a remote value cannot be read as text");
+    }
+  }
+  return values;
+}
+
+}  // namespace platform
