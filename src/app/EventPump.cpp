@@ -20,6 +20,7 @@ void QueueKey(SDL_Keycode key) {
     case SDLK_AC_BACK: engine::Input::QueueKeyDown(engine::Key::Back); break;
     case SDLK_SPACE: engine::Input::QueueKeyDown(engine::Key::Space); break;
     case SDLK_RETURN: engine::Input::QueueKeyDown(engine::Key::Return); break;
+    case SDLK_BACKSPACE: engine::Input::QueueKeyDown(engine::Key::Backspace); break;
     default: break;
   }
 }

@@ -66,6 +66,7 @@ void Engine::Step(double unscaledSeconds) {
   ProcessSceneLoads();
   DeliverMessages();
   Input::LatchFrame();
+  if (inputHook_) inputHook_();
   RunPendingStarts();
   RunFixedSteps();
   RunPendingStarts();

@@ -47,6 +47,9 @@ class Engine {
 
   // The drawing step of the frame, installed by the presentation layer.
   void SetDrawHook(std::function<void()> drawHook) { drawHook_ = std::move(drawHook); }
+  // Runs right after input is latched, before Starts and Updates (the UI routes the pointer
+  // there). The hook lives as long as the engine, or until it is replaced.
+  void SetInputHook(std::function<void()> inputHook) { inputHook_ = std::move(inputHook); }
 
   // Application lifecycle, delivered to every active and enabled component.
   void SendApplicationPause(bool paused);
@@ -117,6 +120,7 @@ class Engine {
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::function<void()> drawHook_;
+  std::function<void()> inputHook_;
 
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class Key { Escape, Back, Space, Return };
+enum class Key { Escape, Back, Space, Return, Backspace };
 
 // The primary pointer and the few keys the game reads. Events arrive from the window or
 // from the automation driver and are latched at the start of each frame, so a press and

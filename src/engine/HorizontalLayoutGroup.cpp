@@ -1,0 +1,7 @@
+#include "engine/HorizontalLayoutGroup.h"
+
+namespace engine {
+
+HorizontalLayoutGroup::HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+
+}  // namespace engine
