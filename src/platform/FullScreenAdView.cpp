@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Inspector.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
-#include "platform/AdControl.h"
+#include "engine/UIEventSystem.h"
 
 namespace platform {
 namespace {
@@ -63,12 +64,14 @@ std::string FormatName(AdFormat format) {
 FullScreenAdView* FullScreenAdView::Build(engine::GameObject& parent) {
   engine::GameObject* root = MakeUI(kObjectName, parent);
   Stretch(*root);
-  root->AddComponent<engine::Image>()->color = kBackground;
-  root->AddComponent<AdControl>();
+  auto* background = root->AddComponent<engine::Image>();
+  background->color = kBackground;
+  auto* body = root->AddComponent<engine::Button>();
+  body->targetGraphic = background;
   auto* view = root->AddComponent<FullScreenAdView>();
-  root->GetComponent<AdControl>()->onClick = [view] {
+  body->onClick.AddListener([view] {
     if (view->onClicked) view->onClicked();
-  };
+  });
 
   engine::GameObject* label = MakeUI("AdLabel", *root);
   Pin(*label, {0.0f, 1.0f}, {400.0f, 80.0f}, {kMargin, -kMargin});
@@ -87,10 +90,13 @@ FullScreenAdView* FullScreenAdView::Build(engine::GameObject& parent) {
 
   engine::GameObject* close = MakeUI(kCloseButtonName, *root);
   Pin(*close, {1.0f, 1.0f}, {kCloseSize, kCloseSize}, {-kMargin, -kMargin});
-  close->AddComponent<engine::Image>()->color = kCloseColor;
-  close->AddComponent<AdControl>()->onClick = [view] {
+  auto* closeImage = close->AddComponent<engine::Image>();
+  closeImage->color = kCloseColor;
+  auto* closeButton = close->AddComponent<engine::Button>();
+  closeButton->targetGraphic = closeImage;
+  closeButton->onClick.AddListener([view] {
     if (view->closable() && view->onCloseRequested) view->onCloseRequested();
-  };
+  });
   engine::GameObject* cross = MakeUI("Cross", *close);
   Stretch(*cross);
   AddLabel(*cross, 72.0f, engine::Color::Black())->text = "X";
@@ -105,7 +111,6 @@ void FullScreenAdView::Open(const Showing& showing) {
   open_ = true;
   elapsed_ = 0.0;
   rewardReached_ = false;
-  pointer_ = AdPointer{};
   gameObject()->SetActive(true);
   Refresh();
 }
@@ -113,7 +118,7 @@ void FullScreenAdView::Open(const Showing& showing) {
 void FullScreenAdView::Advance(double seconds) {
   if (!open_) return;
   engine::Input::LatchFrame();
-  pointer_.Route();
+  engine::UIEventSystem::Get().ProcessFrame();
   if (!open_) return;
   elapsed_ += seconds;
   if (showing_.format == AdFormat::Rewarded && !rewardReached_ && elapsed_ + 1e-9 >= showing_.rewardAfterSeconds) {

@@ -5,7 +5,6 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "platform/AdPointer.h"
 #include "platform/AdTypes.h"
 
 namespace engine {
@@ -18,7 +17,8 @@ namespace platform {
 // The full-screen ad on screen: it covers the whole canvas, counts down until it may be
 // closed (and, for a rewarded ad, until the reward), and shows the close button named
 // adCloseButton once closing is allowed. It runs on its own clock, advanced by the ad
-// network while the game's frames stand still, and takes the pointer itself.
+// network while the game's frames stand still; the pointer reaches its buttons through
+// the UI event system, which it runs itself then.
 class FullScreenAdView : public engine::Component {
   ENGINE_COMPONENT(FullScreenAdView, engine::Component)
 
@@ -42,7 +42,7 @@ class FullScreenAdView : public engine::Component {
   static FullScreenAdView* Build(engine::GameObject& parent);
 
   void Open(const Showing& showing);
-  // One frame of the ad: routes the latched pointer, then moves the ad's clock on.
+  // One frame of the ad: latches and routes the pointer, then moves the ad's clock on.
   void Advance(double seconds);
   void Hide();
 
@@ -62,7 +62,6 @@ class FullScreenAdView : public engine::Component {
   bool open_ = false;
   double elapsed_ = 0.0;
   bool rewardReached_ = false;
-  AdPointer pointer_;
   engine::Ref<engine::Text> label_;
   engine::Ref<engine::Text> title_;
   engine::Ref<engine::Text> countdown_;

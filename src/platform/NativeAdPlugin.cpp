@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -13,7 +14,6 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "platform/AdControl.h"
 #include "platform/AdNetwork.h"
 #include "platform/AdSimulationSettings.h"
 #include "platform/AdTypes.h"
@@ -192,7 +192,6 @@ void NativeAdPlugin::Update() {
   loadsInFlight_.erase(std::remove_if(loadsInFlight_.begin(), loadsInFlight_.end(), [](double r) { return r <= 1e-9; }),
                        loadsInFlight_.end());
   for (int index = 0; index < finished; ++index) FinishLoad();
-  pointer_.Route();
 }
 
 void NativeAdPlugin::FinishLoad() {
@@ -240,7 +239,6 @@ engine::GameObject* NativeAdPlugin::MakeAdView(const char* name, const nlohmann:
   engine::GameObject* card = MakeUI(name, canvas_.get());
   card->transform().rect.sizeDelta = size;
   card->AddComponent<engine::Image>()->color = {0.97f, 0.97f, 0.95f, 1.0f};
-  card->AddComponent<AdControl>();
   std::string badge = ShowsTestAds() ? "Test Ad" : "Ad";
   AddLine(*card, "Badge", badge, 30.0f, {0.0f, 1.0f}, {300.0f, 50.0f}, {20.0f, -10.0f});
   AddLine(*card, "Title", ad.value("title", ""), 48.0f, {0.0f, 1.0f}, {size.x - 40.0f, 70.0f}, {20.0f, -70.0f})->bold = true;
@@ -292,8 +290,11 @@ void NativeAdPlugin::ShowCollapseAd(int id, bool bait) {
   PinInside(*card, {0.5f, 0.0f}, {engine::RectLayout::canvasSize().x, height}, {0.0f, 0.0f});
   engine::GameObject* close = MakeUI(kCollapseCloseName, card);
   PinInside(*close, {1.0f, 1.0f}, {kCloseSize, kCloseSize}, {-10.0f, -10.0f});
-  close->AddComponent<engine::Image>()->color = {0.3f, 0.3f, 0.3f, 0.9f};
-  close->AddComponent<AdControl>()->onClick = [this] { CloseCollapse(); };
+  auto* closeImage = close->AddComponent<engine::Image>();
+  closeImage->color = {0.3f, 0.3f, 0.3f, 0.9f};
+  auto* closeButton = close->AddComponent<engine::Button>();
+  closeButton->targetGraphic = closeImage;
+  closeButton->onClick.AddListener([this] { CloseCollapse(); });
   engine::GameObject* cross = MakeUI("Cross", close);
   cross->transform().rect.anchorMin = {0.0f, 0.0f};
   cross->transform().rect.anchorMax = {1.0f, 1.0f};

@@ -13,7 +13,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "platform/AdPointer.h"
 
 namespace engine {
 class GameObject;
@@ -125,7 +124,6 @@ class NativeAdPlugin : public engine::Component {
   std::map<int, NativeAd> loaded_;
   std::optional<Collapse> collapse_;
   int nextId_ = 1;
-  AdPointer pointer_;
   engine::Ref<engine::GameObject> canvas_;
 };
 

@@ -20,7 +20,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/WallClock.h"
-#include "platform/AdControl.h"
+#include "engine/Button.h"
 #include "platform/DeviceIdentifiers.h"
 #include "platform/FullScreenAdView.h"
 
@@ -93,7 +93,7 @@ class AdNetworkTest : public AdTestFixture {
     engine::GameObject* button = CloseButton();
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->activeInHierarchy());
-    button->GetComponent<platform::AdControl>()->Click();
+    button->GetComponent<engine::Button>()->Click();
   }
 
   GameStandIn* game = nullptr;

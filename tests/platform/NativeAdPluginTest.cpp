@@ -13,7 +13,6 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/RectLayout.h"
-#include "platform/AdControl.h"
 #include "platform/AdTypes.h"
 #include "platform/DeviceIdentifiers.h"
 #include "platform/NativeAdPlugin.h"
