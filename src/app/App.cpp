@@ -19,6 +19,8 @@
 #include "engine/WallClock.h"
 #include "foundation/ParticleScaler.h"
 #include "foundation/SmartPool.h"
+#include "platform/AdNetwork.h"
+#include "platform/AdSimulationSettings.h"
 #include "platform/OnlineServices.h"
 #include "platform/WebRequest.h"
 #include "scenes/DemoDirector.h"
@@ -37,6 +39,20 @@ std::string JoinNames(const std::vector<std::string>& names) {
   std::string joined;
   for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
   return joined;
+}
+
+// While a full-screen ad covers the game, the game is paused behind it as on a phone:
+// its frames stop and only the ad runs, on its own clock, still drawn every frame.
+void StepFrame(engine::Engine& engine, engine::Presentation* presentation, Window* window, double seconds) {
+  if (!platform::AdNetwork::IsCoveringGame()) {
+    engine.Step(seconds);
+    return;
+  }
+  platform::AdNetwork::AdvanceCovered(seconds);
+  if (window && presentation) {
+    presentation->DrawFrame();
+    SDL_RenderPresent(window->renderer());
+  }
 }
 
 }  // namespace
@@ -101,6 +117,7 @@ int App::Run() {
 // to draw on (a window, or an offscreen frame made only when a screenshot is asked for).
 void App::OpenServices() {
   engine::KeyValueStore::OpenInDataFolder();
+  platform::AdSimulationSettings::LoadFromDataFolder();
   engine::Resources::SetRoot(CAPY_ASSET_DIR);
   engine::Resources::AddRoot(CAPY_GENERATED_ASSET_DIR);
   engine::SpriteLibrary::SetRoot(CAPY_GENERATED_ASSET_DIR);
@@ -138,7 +155,7 @@ bool App::StepWindowFrame(double seconds) {
     ParticleScaler::screenHeightPixels = static_cast<int>(size.y);
     presentation_->Resize(static_cast<int>(size.x), static_cast<int>(size.y));
   }
-  engine_->Step(seconds);
+  StepFrame(*engine_, presentation_.get(), window_.get(), seconds);
   pacer_.WaitForNextFrame();
   return !engine_->quitRequested();
 }
@@ -146,7 +163,7 @@ bool App::StepWindowFrame(double seconds) {
 int App::RunHeadless() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
-  while (!stopSignal && !engine_->quitRequested()) engine_->Step(options_.fixedDt);
+  while (!stopSignal && !engine_->quitRequested()) StepFrame(*engine_, presentation_.get(), window_.get(), options_.fixedDt);
   return 0;
 }
 
@@ -163,7 +180,7 @@ int App::RunScript() {
     stepFrame = [this] { return StepWindowFrame(options_.fixedDt); };
   } else {
     stepFrame = [this] {
-      engine_->Step(options_.fixedDt);
+      StepFrame(*engine_, presentation_.get(), window_.get(), options_.fixedDt);
       return true;
     };
   }

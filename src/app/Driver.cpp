@@ -6,7 +6,6 @@
 #include <sstream>
 #include <vector>
 
-#include "app/AdSimulation.h"
 #include "app/BotMode.h"
 #include "app/ExpressionEvaluator.h"
 #include "app/ScriptParser.h"
@@ -18,6 +17,7 @@
 #include "engine/Inspector.h"
 #include "engine/Screenshots.h"
 #include "engine/WallClock.h"
+#include "platform/AdSimulationSettings.h"
 #include "platform/Network.h"
 
 namespace app {
@@ -281,9 +281,9 @@ Driver::Failure Driver::Clock(const ScriptCommand& command) {
 }
 
 Driver::Failure Driver::Settings(const ScriptCommand& command) {
-  if (command.kind == CommandKind::AdsFill) AdSimulation::SetFillPercent(command.percent);
-  if (command.kind == CommandKind::AdsLatency) AdSimulation::SetLatencySeconds(command.seconds);
-  if (command.kind == CommandKind::AdsDisplayFail) AdSimulation::SetDisplayFails(command.on);
+  if (command.kind == CommandKind::AdsFill) platform::AdSimulationSettings::SetFillPercent(command.percent);
+  if (command.kind == CommandKind::AdsLatency) platform::AdSimulationSettings::SetLatencySeconds(command.seconds);
+  if (command.kind == CommandKind::AdsDisplayFail) platform::AdSimulationSettings::SetDisplayFails(command.on);
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/DriverTestScene.h"
 
 #include "engine/GameObject.h"
+#include "scenes/AdProbe.h"
 #include "scenes/DemoButton.h"
 #include "scenes/DemoCounter.h"
 
@@ -29,4 +30,6 @@ void BuildDriverTestScene(engine::Scene&) {
   counter->hidden = hidden;
 
   counter->stats = {{"owner", "capy"}, {"levels", {3, 5, 8}}};
+
+  engine::GameObject::Create("Ads")->AddComponent<AdProbe>();
 }
