@@ -1,0 +1,436 @@
+#include "engine/FigurePainter.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/FigureCanvas.h"
+#include "engine/FigurePose.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+
+constexpr Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+          static_cast<float>(rgb & 0xff) / 255.0f, alpha};
+}
+
+Color Darker(Color color, float factor) { return {color.r * factor, color.g * factor, color.b * factor, color.a}; }
+Color Lighter(Color color, float amount) { return Lerp(color, Color{1.0f, 1.0f, 1.0f, color.a}, amount); }
+Color WithAlpha(Color color, float alpha) { return {color.r, color.g, color.b, color.a * alpha}; }
+
+constexpr Color kInk = Hex(0x2b1d16);
+constexpr Color kWhite = Hex(0xffffff);
+constexpr Color kBlush = Hex(0xff8fa3, 0.7f);
+
+// ---- capybara ----------------------------------------------------------------------
+
+constexpr std::array<std::uint32_t, 13> kFur{0xa0693c, 0xe0a33a, 0x6b4a34, 0xf2ede4, 0x8a5a44, 0xf0a08a, 0x8fd1b0,
+                                              0xc06090, 0xf5c542, 0x5a7fc0, 0x5a5a66, 0xd9534f, 0x9b7fd1};
+constexpr std::array<std::uint32_t, 13> kMarking{0x6e4526, 0xffffff, 0xe8c9a0, 0x9a8a7a, 0xf2d0a0, 0xffffff, 0x2f7f5f,
+                                                  0xffd1e8, 0x8a5a1a, 0xffffff, 0xd0d0d8, 0xffe0a0, 0xf5e0ff};
+
+struct CapybaraLook {
+  Color fur;
+  Color marking;
+  int pattern;  // 0 plain, 1 spots, 2 stripes
+};
+
+CapybaraLook CapybaraLookOf(std::string_view skin) {
+  int index = FigurePainter::SkinNumber(skin) - 1;
+  if (index < 0) index = 0;
+  return {Hex(kFur[static_cast<std::size_t>(index) % kFur.size()]),
+          Hex(kMarking[static_cast<std::size_t>(index) % kMarking.size()]),
+          (index / static_cast<int>(kFur.size())) % 3};
+}
+
+void PaintCapybaraBody(FigureCanvas& canvas, std::string_view skin, const FigurePose& pose) {
+  CapybaraLook look = CapybaraLookOf(skin);
+  Color leg = Darker(look.fur, 0.72f);
+  float swing = 0.05f * pose.stride;
+  for (float x : {-0.32f, -0.14f}) canvas.RoundRect({x - swing, 0.1f}, {0.12f, 0.2f}, 0.05f, Darker(leg, 0.85f));
+  canvas.Ellipse({-0.05f, 0.4f}, {0.46f, 0.29f}, look.fur);
+  if (look.pattern == 1) {
+    canvas.Ellipse({-0.28f, 0.5f}, {0.09f, 0.07f}, look.marking);
+    canvas.Ellipse({-0.08f, 0.58f}, {0.07f, 0.05f}, look.marking);
+    canvas.Ellipse({-0.2f, 0.33f}, {0.06f, 0.05f}, look.marking);
+  } else if (look.pattern == 2) {
+    for (float x : {-0.34f, -0.2f, -0.06f}) canvas.Ellipse({x, 0.5f}, {0.035f, 0.15f}, look.marking, -10.0f);
+  } else {
+    canvas.Ellipse({0.0f, 0.27f}, {0.3f, 0.1f}, WithAlpha(look.marking, 0.55f));
+  }
+  for (float x : {0.14f, 0.3f}) canvas.RoundRect({x + swing, 0.1f}, {0.12f, 0.2f}, 0.05f, leg);
+  // Head, facing right, with the blunt square snout.
+  canvas.Ellipse({0.3f, 0.64f}, {0.25f, 0.21f}, look.fur);
+  canvas.RoundRect({0.46f, 0.58f}, {0.24f, 0.22f}, 0.09f, look.fur);
+  canvas.Ellipse({0.15f, 0.84f}, {0.055f, 0.045f}, leg);
+  canvas.Ellipse({0.3f, 0.86f}, {0.055f, 0.045f}, leg);
+  canvas.Ellipse({0.55f, 0.61f}, {0.028f, 0.02f}, kInk);
+  canvas.Line({0.47f, 0.5f}, {0.55f, 0.51f}, 0.015f, Darker(look.fur, 0.5f));
+  if (pose.eyesClosed) {
+    canvas.Line({0.32f, 0.69f}, {0.42f, 0.69f}, 0.024f, kInk);
+  } else {
+    canvas.Ellipse({0.37f, 0.7f}, {0.045f, 0.052f}, kInk);
+    canvas.Circle({0.385f, 0.72f}, 0.016f, kWhite);
+  }
+  canvas.Ellipse({0.36f, 0.58f}, {0.045f, 0.03f}, kBlush);
+}
+
+// ---- accessories, worn on the head ---------------------------------------------------
+
+constexpr std::array<std::uint32_t, 2> kAccessoryTone{0xe84a5f, 0x3f8efc};
+
+void PaintAccessory(FigureCanvas& canvas, std::string_view skin) {
+  int number = FigurePainter::SkinNumber(skin);
+  int index = number >= 300 && number < 400 ? number - 300 : number;
+  Color tone = Hex(kAccessoryTone[static_cast<std::size_t>(index / 8) % kAccessoryTone.size()]);
+  Vec2 top{0.24f, 0.86f};
+  switch (index % 8) {
+    case 0:  // a leaf
+      canvas.Ellipse(top + Vec2{0.0f, 0.07f}, {0.1f, 0.045f}, index / 8 ? Hex(0xf0a020) : Hex(0x4caf50), 30.0f);
+      canvas.Line(top, top + Vec2{0.06f, 0.1f}, 0.012f, Hex(0x2e7d32));
+      break;
+    case 1:  // a bow
+      canvas.Triangle(top, top + Vec2{-0.12f, 0.07f}, top + Vec2{-0.12f, -0.05f}, tone);
+      canvas.Triangle(top, top + Vec2{0.12f, 0.07f}, top + Vec2{0.12f, -0.05f}, tone);
+      canvas.Circle(top, 0.03f, Darker(tone, 0.8f));
+      break;
+    case 2:  // a top hat
+      canvas.RoundRect(top + Vec2{0.0f, 0.0f}, {0.28f, 0.04f}, 0.015f, Hex(0x222222));
+      canvas.Rect(top + Vec2{0.0f, 0.1f}, {0.17f, 0.18f}, Hex(0x222222));
+      canvas.Rect(top + Vec2{0.0f, 0.04f}, {0.17f, 0.035f}, tone);
+      break;
+    case 3:  // a crown
+      canvas.Polygon({top + Vec2{-0.12f, -0.02f}, top + Vec2{0.12f, -0.02f}, top + Vec2{0.13f, 0.12f},
+                      top + Vec2{0.06f, 0.06f}, top + Vec2{0.0f, 0.14f}, top + Vec2{-0.06f, 0.06f},
+                      top + Vec2{-0.13f, 0.12f}},
+                     Hex(0xf6c343));
+      canvas.Circle(top + Vec2{0.0f, 0.03f}, 0.022f, tone);
+      break;
+    case 4:  // a flower
+      for (int petal = 0; petal < 5; ++petal) {
+        float angle = kTau * static_cast<float>(petal) / 5.0f;
+        canvas.Circle(top + Vec2{std::cos(angle), std::sin(angle)} * 0.05f + Vec2{0.0f, 0.04f}, 0.04f,
+                      Lighter(tone, 0.35f));
+      }
+      canvas.Circle(top + Vec2{0.0f, 0.04f}, 0.03f, Hex(0xffd54f));
+      break;
+    case 5:  // a cap with a peak to the front
+      canvas.Ellipse(top + Vec2{0.0f, 0.02f}, {0.16f, 0.1f}, tone);
+      canvas.RoundRect(top + Vec2{0.14f, -0.02f}, {0.16f, 0.035f}, 0.015f, Darker(tone, 0.75f));
+      break;
+    case 6:  // a party cone
+      canvas.Triangle(top + Vec2{-0.1f, -0.02f}, top + Vec2{0.1f, -0.02f}, top + Vec2{0.0f, 0.24f}, tone);
+      canvas.Line(top + Vec2{-0.06f, 0.06f}, top + Vec2{0.07f, 0.06f}, 0.03f, Hex(0xffffff));
+      canvas.Circle(top + Vec2{0.0f, 0.25f}, 0.03f, Hex(0xffd54f));
+      break;
+    default:  // round glasses over the eye
+      canvas.Ring({0.37f, 0.7f}, 0.06f, 0.018f, Darker(tone, 0.6f));
+      canvas.Ring({0.22f, 0.7f}, 0.05f, 0.018f, Darker(tone, 0.6f));
+      canvas.Line({0.27f, 0.71f}, {0.31f, 0.71f}, 0.015f, Darker(tone, 0.6f));
+      break;
+  }
+}
+
+// ---- tools, held in the front paw -----------------------------------------------------
+
+void PaintTool(FigureCanvas& canvas, std::string_view skin, float time) {
+  int number = FigurePainter::SkinNumber(skin);
+  int index = number >= 1000 && number < 1100 ? number - 1000 : number;
+  Vec2 paw{0.36f, 0.3f};
+  switch (index % 11) {
+    case 0:  // a twig
+      canvas.Line(paw, paw + Vec2{0.12f, 0.32f}, 0.03f, Hex(0x7b5330));
+      canvas.Ellipse(paw + Vec2{0.14f, 0.34f}, {0.05f, 0.025f}, Hex(0x66bb6a), 40.0f);
+      break;
+    case 1:  // a fish
+      canvas.Ellipse(paw + Vec2{0.08f, 0.04f}, {0.12f, 0.05f}, Hex(0x64b5f6));
+      canvas.Triangle(paw + Vec2{-0.04f, 0.04f}, paw + Vec2{-0.1f, 0.1f}, paw + Vec2{-0.1f, -0.02f}, Hex(0x1e88e5));
+      canvas.Circle(paw + Vec2{0.15f, 0.06f}, 0.012f, kInk);
+      break;
+    case 2:  // a sword
+      canvas.Line(paw + Vec2{0.0f, 0.04f}, paw + Vec2{0.0f, 0.46f}, 0.045f, Hex(0xd0d8e0));
+      canvas.Rect(paw + Vec2{0.0f, 0.05f}, {0.14f, 0.03f}, Hex(0xf6c343));
+      break;
+    case 3:  // an umbrella
+      canvas.Line(paw, paw + Vec2{0.0f, 0.45f}, 0.02f, Hex(0x555555));
+      canvas.Polygon({paw + Vec2{-0.2f, 0.42f}, paw + Vec2{0.2f, 0.42f}, paw + Vec2{0.12f, 0.52f},
+                      paw + Vec2{0.0f, 0.56f}, paw + Vec2{-0.12f, 0.52f}},
+                     Hex(0xab47bc));
+      break;
+    case 4:  // a lollipop
+      canvas.Line(paw, paw + Vec2{0.0f, 0.3f}, 0.02f, Hex(0xffffff));
+      canvas.Circle(paw + Vec2{0.0f, 0.36f}, 0.09f, Hex(0xff6f91));
+      canvas.Ring(paw + Vec2{0.0f, 0.36f}, 0.05f, 0.02f, Hex(0xfff176));
+      break;
+    case 5:  // a hammer
+      canvas.Line(paw, paw + Vec2{0.0f, 0.34f}, 0.03f, Hex(0x8d6e63));
+      canvas.RoundRect(paw + Vec2{0.0f, 0.36f}, {0.2f, 0.09f}, 0.02f, Hex(0x78909c));
+      break;
+    case 6: {  // a wand with a twinkling star
+      canvas.Line(paw, paw + Vec2{0.08f, 0.3f}, 0.02f, Hex(0x4a148c));
+      Vec2 star = paw + Vec2{0.09f, 0.34f};
+      float size = 0.06f + 0.01f * std::sin(time * 6.0f);
+      canvas.Polygon({star + Vec2{0.0f, size}, star + Vec2{size * 0.3f, size * 0.3f}, star + Vec2{size, 0.0f},
+                      star + Vec2{size * 0.3f, -size * 0.3f}, star + Vec2{0.0f, -size},
+                      star + Vec2{-size * 0.3f, -size * 0.3f}, star + Vec2{-size, 0.0f},
+                      star + Vec2{-size * 0.3f, size * 0.3f}},
+                     Hex(0xffe066));
+      break;
+    }
+    case 7:  // a flag
+      canvas.Line(paw, paw + Vec2{0.0f, 0.44f}, 0.02f, Hex(0x6d4c41));
+      canvas.Triangle(paw + Vec2{0.0f, 0.44f}, paw + Vec2{0.0f, 0.3f}, paw + Vec2{0.2f, 0.37f}, Hex(0xef5350));
+      break;
+    case 8:  // a carrot
+      canvas.Triangle(paw + Vec2{-0.04f, 0.28f}, paw + Vec2{0.04f, 0.28f}, paw + Vec2{0.0f, -0.02f}, Hex(0xff9800));
+      canvas.Ellipse(paw + Vec2{0.0f, 0.31f}, {0.02f, 0.05f}, Hex(0x43a047));
+      break;
+    case 9:  // a little balloon on a string
+      canvas.Line(paw, paw + Vec2{0.06f, 0.35f}, 0.01f, Hex(0x555555));
+      canvas.Ellipse(paw + Vec2{0.07f, 0.44f}, {0.08f, 0.1f}, Hex(0x29b6f6));
+      break;
+    default:  // a microphone
+      canvas.RoundRect(paw + Vec2{0.0f, 0.12f}, {0.04f, 0.2f}, 0.015f, Hex(0x424242));
+      canvas.Circle(paw + Vec2{0.0f, 0.25f}, 0.05f, Hex(0xbdbdbd));
+      break;
+  }
+  canvas.Ellipse(paw, {0.05f, 0.04f}, Hex(0x8a5a3a));
+}
+
+// ---- tofu blocks ----------------------------------------------------------------------
+
+struct TofuLook {
+  Color body;
+  Color accent;
+  int pattern;  // 0 plain, 1 sprinkles, 2 band, 3 stars, 4 stripes, 5 waves, 6 frost
+};
+
+TofuLook TofuLookOf(std::string_view skin) {
+  static const std::array<TofuLook, 23> looks{{
+      {Hex(0xfdfbf3), Hex(0xe8e2cc), 0}, {Hex(0xfff3c4), Hex(0xf4b942), 1}, {Hex(0xffd9e2), Hex(0xff7aa2), 2},
+      {Hex(0xdff5d8), Hex(0x7cc36f), 0}, {Hex(0xd9ecff), Hex(0x5b9bd5), 1}, {Hex(0xf1e0ff), Hex(0xa774d9), 2},
+      {Hex(0xc79a6b), Hex(0x7a4f2a), 4}, {Hex(0xfff0dc), Hex(0xe07a3b), 1}, {Hex(0xb6e3d4), Hex(0x2a9d8f), 2},
+      {Hex(0xffe4a1), Hex(0xd62828), 4}, {Hex(0xe2e2e2), Hex(0x6c757d), 1}, {Hex(0xffc8a2), Hex(0x9c6644), 2},
+      {Hex(0xfffdf6), Hex(0xe3dcc2), 0}, {Hex(0x9ad1ff), Hex(0xffffff), 6}, {Hex(0xf8b4d9), Hex(0xffffff), 1},
+      {Hex(0xa3d977), Hex(0x386641), 4}, {Hex(0xffcf56), Hex(0xff7f11), 3}, {Hex(0x3d3d4e), Hex(0xf2c14e), 2},
+      {Hex(0x23305e), Hex(0xfff6a5), 3}, {Hex(0xff9ecd), Hex(0xffffff), 4}, {Hex(0xf28c28), Hex(0x3a2212), 2},
+      {Hex(0xcfefff), Hex(0x74c0fc), 6}, {Hex(0x4fb6c2), Hex(0xd6f5ff), 5},
+  }};
+  int index = FigurePainter::SkinNumber(skin) - 1;
+  if (index < 0) index = 0;
+  return looks[static_cast<std::size_t>(index) % looks.size()];
+}
+
+void PaintTofuPattern(FigureCanvas& canvas, const TofuLook& look, float half) {
+  switch (look.pattern) {
+    case 1:
+      for (int dot = 0; dot < 7; ++dot) {
+        float x = -half * 0.8f + static_cast<float>(dot) * half * 0.27f;
+        canvas.Ellipse({x, dot % 2 ? 0.18f : 0.7f}, {0.05f, 0.02f}, look.accent, static_cast<float>(dot * 37));
+      }
+      break;
+    case 2: canvas.Rect({0.0f, 0.2f}, {half * 1.96f, 0.12f}, look.accent); break;
+    case 3:
+      for (int star = 0; star < 5; ++star) {
+        Vec2 at{-half * 0.75f + static_cast<float>(star) * half * 0.38f, star % 2 ? 0.2f : 0.68f};
+        canvas.Triangle(at + Vec2{-0.04f, -0.025f}, at + Vec2{0.04f, -0.025f}, at + Vec2{0.0f, 0.05f}, look.accent);
+        canvas.Triangle(at + Vec2{-0.04f, 0.02f}, at + Vec2{0.04f, 0.02f}, at + Vec2{0.0f, -0.05f}, look.accent);
+      }
+      break;
+    case 4:
+      for (int stripe = 0; stripe < 6; ++stripe) {
+        float x = -half * 0.83f + static_cast<float>(stripe) * half * 0.33f;
+        canvas.Rect({x, 0.42f}, {0.07f, 0.74f}, WithAlpha(look.accent, 0.6f));
+      }
+      break;
+    case 5:
+      for (int wave = 0; wave < 5; ++wave) {
+        float x = -half * 0.8f + static_cast<float>(wave) * half * 0.4f;
+        canvas.Ellipse({x, 0.12f}, {half * 0.22f, 0.07f}, look.accent);
+      }
+      break;
+    case 6:
+      canvas.Polygon({{-half * 0.96f, 0.8f}, {half * 0.96f, 0.8f}, {half * 0.96f, 0.7f}, {half * 0.5f, 0.64f},
+                      {0.0f, 0.72f}, {-half * 0.5f, 0.63f}, {-half * 0.96f, 0.7f}},
+                     look.accent);
+      break;
+    default: break;
+  }
+}
+
+void PaintTofuFace(FigureCanvas& canvas, float half) {
+  float eye = half * 0.3f;
+  for (float side : {-1.0f, 1.0f}) {
+    canvas.Ellipse({side * eye, 0.5f}, {0.075f, 0.095f}, kInk);
+    canvas.Circle({side * eye + 0.025f, 0.53f}, 0.028f, kWhite);
+    canvas.Ellipse({side * eye * 1.75f, 0.36f}, {0.1f, 0.055f}, kBlush);
+  }
+  // A small "w" mouth.
+  canvas.Ellipse({-0.045f, 0.34f}, {0.05f, 0.045f}, kInk);
+  canvas.Ellipse({0.045f, 0.34f}, {0.05f, 0.045f}, kInk);
+  canvas.Ellipse({-0.045f, 0.36f}, {0.05f, 0.045f}, kWhite);
+  canvas.Ellipse({0.045f, 0.36f}, {0.05f, 0.045f}, kWhite);
+}
+
+void PaintWing(FigureCanvas& canvas, Vec2 root, float side, float flap) {
+  float lift = 0.15f * flap;
+  Color edge = Hex(0xb0bec5);
+  canvas.Polygon({root + Vec2{0.0f, -0.1f}, root + Vec2{side * 0.45f, 0.35f + lift}, root + Vec2{side * 0.62f, 0.2f + lift},
+                  root + Vec2{side * 0.5f, 0.0f + lift * 0.5f}, root + Vec2{side * 0.3f, -0.12f}},
+                 edge);
+  canvas.Polygon({root + Vec2{side * 0.04f, -0.06f}, root + Vec2{side * 0.44f, 0.3f + lift},
+                  root + Vec2{side * 0.56f, 0.19f + lift}, root + Vec2{side * 0.46f, 0.02f + lift * 0.5f},
+                  root + Vec2{side * 0.3f, -0.08f}},
+                 Hex(0xffffff));
+}
+
+void PaintTofu(FigureCanvas& canvas, std::string_view skin, float aspect, float time) {
+  float half = aspect * 0.5f;
+  bool gift = skin == "boost_gift";
+  bool fly = skin == "boost_fly";
+  bool shield = skin == "boost_shield";
+  TofuLook look = gift ? TofuLook{Hex(0xfff0f4), Hex(0xe63950), 0}
+                : fly  ? TofuLook{Hex(0xfffdf6), Hex(0x90caf9), 0}
+                : shield ? TofuLook{Hex(0xf2f8ff), Hex(0x3f7fe0), 0}
+                         : TofuLookOf(skin);
+  if (fly) {
+    float flap = std::sin(time * 10.0f);
+    PaintWing(canvas, {-half * 0.85f, 0.5f}, -1.0f, flap);
+    PaintWing(canvas, {half * 0.85f, 0.5f}, 1.0f, flap);
+  }
+  canvas.RoundRect({0.0f, 0.41f}, {half * 2.0f, 0.82f}, 0.12f, Darker(look.body, 0.86f));
+  canvas.RoundRect({0.0f, 0.43f}, {half * 1.94f, 0.78f}, 0.11f, look.body);
+  canvas.Polygon({{-half * 0.9f, 0.8f}, {half * 0.9f, 0.8f}, {half * 0.8f, 0.98f}, {-half * 0.8f, 0.98f}},
+                 Lighter(look.body, 0.5f));
+  PaintTofuPattern(canvas, look, half);
+  if (gift) {
+    canvas.Rect({0.0f, 0.45f}, {0.14f, 0.86f}, look.accent);
+    canvas.Rect({0.0f, 0.62f}, {half * 1.94f, 0.1f}, look.accent);
+    canvas.Triangle({0.0f, 0.98f}, {-0.2f, 1.1f}, {-0.2f, 0.9f}, look.accent);
+    canvas.Triangle({0.0f, 0.98f}, {0.2f, 1.1f}, {0.2f, 0.9f}, look.accent);
+    canvas.Circle({0.0f, 0.98f}, 0.045f, Darker(look.accent, 0.8f));
+  }
+  PaintTofuFace(canvas, half);
+  if (shield) {
+    Vec2 at{half * 0.62f, 0.36f};
+    auto emblem = [&](float size, Color color) {
+      canvas.Polygon({at + Vec2{-0.18f, 0.2f} * size, at + Vec2{0.18f, 0.2f} * size, at + Vec2{0.16f, 0.0f} * size,
+                      at + Vec2{0.0f, -0.2f} * size, at + Vec2{-0.16f, 0.0f} * size},
+                     color);
+    };
+    emblem(1.0f, look.accent);
+    emblem(0.6f, Hex(0xffffff));
+  }
+}
+
+// ---- effects and pickups ----------------------------------------------------------------
+
+void PaintShield(FigureCanvas& canvas, const FigurePose& pose) {
+  Vec2 center{0.0f, 0.5f};
+  if (pose.pop > 0.0f) {
+    for (int piece = 0; piece < 10; ++piece) {
+      float angle = kTau * static_cast<float>(piece) / 10.0f;
+      Vec2 direction{std::cos(angle), std::sin(angle)};
+      Vec2 at = center + direction * (0.45f + 0.3f * pose.pop);
+      canvas.Triangle(at, at + direction * 0.08f + Vec2{-direction.y, direction.x} * 0.06f,
+                      at + Vec2{-direction.y, direction.x} * 0.1f, Hex(0x9fd8ff, 0.8f));
+    }
+    return;
+  }
+  canvas.Circle(center, 0.5f, Hex(0x7fc8ff, 0.28f));
+  canvas.Ring(center, 0.48f, 0.04f, Hex(0x4aa8ff, 0.75f));
+  canvas.Ellipse(center + Vec2{-0.2f, 0.22f}, {0.12f, 0.06f}, Hex(0xffffff, 0.7f), 40.0f);
+  canvas.Circle(center + Vec2{0.25f, -0.22f}, 0.03f, Hex(0xffffff, 0.6f));
+}
+
+void PaintBalloon(FigureCanvas& canvas, float aspect) {
+  float radius = std::min(aspect * 0.5f, 0.3f);
+  Vec2 center{0.0f, 1.0f - radius * 1.2f};
+  canvas.Line({0.0f, 0.0f}, center + Vec2{0.0f, -radius * 1.2f}, 0.012f, Hex(0x666666));
+  canvas.Triangle(center + Vec2{0.0f, -radius * 1.15f}, center + Vec2{-0.04f, -radius * 1.3f},
+                  center + Vec2{0.04f, -radius * 1.3f}, Hex(0xc62828));
+  canvas.Ellipse(center, {radius, radius * 1.2f}, Hex(0xef3b3b));
+  canvas.Ellipse(center + Vec2{-radius * 0.4f, radius * 0.45f}, {radius * 0.2f, radius * 0.32f}, Hex(0xffffff, 0.6f),
+                 -25.0f);
+}
+
+void PaintCoin(FigureCanvas& canvas, const FigurePose& pose) {
+  float squeeze = std::max(std::abs(pose.spin), 0.08f);
+  Vec2 center{0.0f, 0.5f};
+  canvas.Ellipse(center, {0.48f * squeeze, 0.48f}, Hex(0xd99a00));
+  canvas.Ellipse(center, {0.4f * squeeze, 0.4f}, Hex(0xffc928));
+  canvas.Rect(center, {0.16f * squeeze, 0.16f}, Hex(0xfff1a8), 45.0f);
+  canvas.Ellipse(center + Vec2{-0.15f * squeeze, 0.18f}, {0.06f * squeeze, 0.1f}, Hex(0xffffff, 0.6f));
+}
+
+void PaintMachine(FigureCanvas& canvas, float time, const FigurePose& pose) {
+  canvas.RoundRect({0.0f, 0.3f}, {0.7f, 0.6f}, 0.06f, Hex(0xe8505b));
+  canvas.Circle({0.0f, 0.78f}, 0.3f, Hex(0xcfefff, 0.85f));
+  const Color balls[] = {Hex(0xffd54f), Hex(0x64b5f6), Hex(0x81c784), Hex(0xf06292), Hex(0xba68c8)};
+  for (int ball = 0; ball < 5; ++ball) {
+    float angle = static_cast<float>(ball) * 1.3f + (pose.stride != 0.0f ? time * 4.0f : 0.0f);
+    canvas.Circle({0.14f * std::cos(angle), 0.72f + 0.08f * std::sin(angle * 1.7f)}, 0.07f, balls[ball]);
+  }
+  canvas.Ring({0.0f, 0.78f}, 0.3f, 0.03f, Hex(0xffffff, 0.9f));
+  canvas.Circle({0.14f, 0.35f}, 0.08f, Hex(0xf6c343));
+  canvas.Rect({0.14f, 0.35f}, {0.12f, 0.03f}, Hex(0xb08a1a), time * 90.0f * pose.stride);
+  canvas.RoundRect({-0.15f, 0.15f}, {0.18f, 0.1f}, 0.03f, Hex(0x5a1a20));
+}
+
+void PaintHand(FigureCanvas& canvas) {
+  Color skin = Hex(0xffe0c2);
+  Color edge = Hex(0xc89f80);
+  canvas.RoundRect({0.0f, 0.3f}, {0.42f, 0.4f}, 0.14f, edge);
+  canvas.RoundRect({0.0f, 0.3f}, {0.38f, 0.36f}, 0.12f, skin);
+  canvas.RoundRect({-0.06f, 0.68f}, {0.14f, 0.5f}, 0.07f, edge);
+  canvas.RoundRect({-0.06f, 0.68f}, {0.1f, 0.46f}, 0.05f, skin);
+}
+
+void PaintUnknown(FigureCanvas& canvas, float aspect) {
+  canvas.RoundRect({0.0f, 0.5f}, {aspect * 0.9f, 0.9f}, 0.1f, Hex(0xff00ff, 0.6f));
+}
+
+}  // namespace
+
+int FigurePainter::SkinNumber(std::string_view skin) {
+  std::size_t digits = skin.size();
+  while (digits > 0 && skin[digits - 1] >= '0' && skin[digits - 1] <= '9') --digits;
+  if (digits < skin.size() && skin.size() - digits <= 6) {
+    int number = 0;
+    for (char digit : skin.substr(digits)) number = number * 10 + (digit - '0');
+    return number;
+  }
+  std::uint32_t hash = 2166136261u;
+  for (char character : skin) hash = (hash ^ static_cast<unsigned char>(character)) * 16777619u;
+  return static_cast<int>(hash % 997u) + 1;
+}
+
+void FigurePainter::Paint(FigureCanvas& canvas, std::string_view kind, std::string_view skin, const FigurePose& pose,
+                          float aspect, float time) {
+  if (kind == "capybara") {
+    PaintCapybaraBody(canvas, skin, pose);
+  } else if (kind == "accessory") {
+    PaintAccessory(canvas, skin);
+  } else if (kind == "tool") {
+    PaintTool(canvas, skin, time);
+  } else if (kind == "tofu") {
+    PaintTofu(canvas, skin, aspect, time);
+  } else if (kind == "shield") {
+    PaintShield(canvas, pose);
+  } else if (kind == "balloon") {
+    PaintBalloon(canvas, aspect);
+  } else if (kind == "coin") {
+    PaintCoin(canvas, pose);
+  } else if (kind == "machine") {
+    PaintMachine(canvas, time, pose);
+  } else if (kind == "hand") {
+    PaintHand(canvas);
+  } else {
+    PaintUnknown(canvas, aspect);
+  }
+}
+
+}  // namespace engine
