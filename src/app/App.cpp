@@ -17,6 +17,8 @@
 #include "engine/Random.h"
 #include "engine/WallClock.h"
 #include "platform/WebRequest.h"
+#include "app/RunBot.h"
+#include "engine/GameObject.h"
 #include "scenes/DemoDirector.h"
 #include "scenes/Scenes.h"
 
@@ -79,6 +81,7 @@ int App::Run() {
     }
   }
   OpenServices();
+  CreateBot();
   engine_->LoadSceneNow(scene);
   int exitCode = 0;
   if (options_.demo) {
@@ -106,6 +109,13 @@ void App::OpenServices() {
     presentation_ = engine::Presentation::CreateHeadless(Window::kDefaultWidth, Window::kDefaultHeight);
     engine::Audio::OpenSilent();
   }
+}
+
+// The bot lives for the whole process and plays whenever a script switches it on.
+void App::CreateBot() {
+  engine::GameObject* bot = engine::GameObject::Create("RunBot");
+  bot->AddComponent<RunBot>();
+  engine::DontDestroyOnLoad(bot);
 }
 
 engine::Vec2 App::WindowSize() const {

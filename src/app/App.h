@@ -42,6 +42,7 @@ class App {
   int RunWindowed();
   int RunDemo();
   void OpenServices();
+  void CreateBot();
   int RunScript();
   bool StepWindowFrame(double seconds);
   engine::Vec2 WindowSize() const;
