@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/RunBot.h"
 #include "app/Window.h"
 #include "engine/Audio.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Presentation.h"
 #include "engine/Resources.h"
@@ -100,6 +102,7 @@ int App::Run() {
   }
   OpenServices();
   StartOnlineServices();
+  CreateBot();
   engine_->LoadSceneNow(scene);
   int exitCode = 0;
   if (options_.demo) {
@@ -140,6 +143,13 @@ void App::StartOnlineServices() {
   settings.defaultConfigFile = std::filesystem::path(CAPY_ASSET_DIR) / "backend" / "config.json";
   online_ = std::make_unique<platform::OnlineServices>(std::move(settings));
   online_->Start();
+}
+
+// The bot lives for the whole process and plays whenever a script switches it on.
+void App::CreateBot() {
+  engine::GameObject* bot = engine::GameObject::Create("RunBot");
+  bot->AddComponent<RunBot>();
+  engine::DontDestroyOnLoad(bot);
 }
 
 engine::Vec2 App::WindowSize() const {

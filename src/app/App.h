@@ -47,6 +47,7 @@ class App {
   int RunDemo();
   void OpenServices();
   void StartOnlineServices();
+  void CreateBot();
   int RunScript();
   bool StepWindowFrame(double seconds);
   engine::Vec2 WindowSize() const;

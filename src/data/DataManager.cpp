@@ -113,6 +113,19 @@ void DataManager::LoadCatalogues() {
   catalogueError = error;
   if (!cataloguesLoaded) engine::Log::Errorf("Loading stopped: {}", error);
   LoadAudioClips();
+  LoadImages();
+}
+
+void DataManager::LoadImages() {
+  auto loadFolder = [](const std::string& folder, std::vector<engine::Sprite>& into) {
+    into.clear();
+    for (const std::string& name : engine::Resources::ListFolder(folder, engine::Resources::kImageExtensions)) {
+      into.push_back(engine::Sprite::Load(folder + "/" + name));
+    }
+  };
+  loadFolder("IconShop", itemsImg);
+  loadFolder("Themes", themeImg);
+  loadFolder("Fountains", fountains);
 }
 
 void DataManager::LoadAudioClips() {

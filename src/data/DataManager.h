@@ -9,6 +9,7 @@
 #include "data/CatalogueTypes.h"
 #include "data/GoldNotification.h"
 #include "data/PlayerData.h"
+#include "engine/Sprite.h"
 #include "foundation/Singleton.h"
 
 namespace engine {
@@ -52,6 +53,11 @@ class DataManager : public Singleton<DataManager> {
   std::vector<ChallengeData> ghostChallengeData;
   std::vector<ChallengeData> spikeChallengeData;
   std::vector<ChallengeData> oceanChallengeData;
+  // Pictures of the built-in folders "IconShop", "Themes" and "Fountains", named by the
+  // item or theme they show (the folder's file name).
+  std::vector<engine::Sprite> itemsImg;
+  std::vector<engine::Sprite> themeImg;
+  std::vector<engine::Sprite> fountains;
   // Every clip of the built-in sound folder, by the clip's own name.
   std::map<std::string, std::shared_ptr<engine::AudioClip>> audioClips;
   // False when a catalogue could not be read; the error names it.
@@ -80,5 +86,6 @@ class DataManager : public Singleton<DataManager> {
   void KeepUnreadableRecord(const std::string& text, const std::string& reason);
   void LoadCatalogues();
   void LoadAudioClips();
+  void LoadImages();
   void FixSeasonalWindows();
 };

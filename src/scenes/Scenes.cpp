@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/DriverTestScene.h"
+#include "scenes/GameplayScene.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Demo", BuildDemoScene},
     {"DriverTest", BuildDriverTestScene},
+    {"Gameplay", BuildGameplayScene},
 };
 
 }  // namespace

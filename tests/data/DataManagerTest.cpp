@@ -16,6 +16,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SpriteLibrary.h"
 #include "engine/WallClock.h"
 
 namespace {
@@ -32,6 +33,7 @@ class DataManagerTest : public ::testing::Test {
     engine::KeyValueStore::Open(folder / "prefs.sqlite3");
     engine::Resources::SetRoot(CAPY_ASSET_DIR);
     engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
+    engine::SpriteLibrary::SetRoot(CAPY_BINARY_DIR "/generated/assets");
     PinClock("2026-12-23T10:00:00");
   }
   void TearDown() override {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <random>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+class Block;
+class Character;
+
+namespace app {
+
+// Plays runs for scripts and demos the way a player would: it watches the incoming block
+// and the capybara and taps. "perfect" taps as late as the jump allows, so the block has
+// the longest time to centre before the capybara comes down; "sloppy" taps a little off
+// and now and then hesitates too long. Idle while the bot mode is off.
+class RunBot : public engine::Component {
+  ENGINE_COMPONENT(RunBot, engine::Component)
+
+ public:
+  // Chance per block that the sloppy bot does not tap in time.
+  static constexpr float kSloppyMissChance = 0.12f;
+  // Largest timing error of the sloppy bot, seconds either way.
+  static constexpr float kSloppyTimingError = 0.1f;
+
+  int taps = 0;
+
+  void Awake() override;
+  void Update() override;
+  void Inspect(engine::Inspector& inspector) override;
+
+  // Seconds from a tap until the capybara's feet first stand at height above the tower
+  // top, and until they come back down to it; negative when the jump never gets there.
+  static float RiseTime(float speed, float gravity, float height);
+  static float FallTime(float speed, float gravity, float height);
+
+ private:
+  void Watch(Block& block, Character& character);
+  void NewBlock(Block& block);
+  void Tap();
+
+  engine::Ref<Block> watched_;
+  float lastX_ = 0.0f;
+  bool hasLastX_ = false;
+  float timingError_ = 0.0f;
+  bool hesitates_ = false;
+  long lastTapFrame_ = -100;
+  std::mt19937 random_;
+};
+
+}  // namespace app

@@ -1,0 +1,510 @@
+#include "run/GameController.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "data/DataManager.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Inspector.h"
+#include "engine/Log.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "engine/WallClock.h"
+#include "foundation/SoundController.h"
+#include "foundation/Ultils.h"
+#include "run/Block.h"
+#include "run/Character.h"
+#include "run/Combo.h"
+#include "run/Effects.h"
+#include "run/FailPopup.h"
+#include "run/PauseGame.h"
+#include "run/RunAnalytics.h"
+#include "run/Spawner.h"
+#include "services/AdsController.h"
+#include "ui/UIController.h"
+
+namespace {
+
+constexpr float kGravityStartDrop = 0.28f;
+constexpr float kGravityStepExtra = 0.015f;
+// Gravity mode simulates only the top of the tower: blocks this far below the newest freeze.
+constexpr int kHiddenBlockDistance = 8;
+constexpr float kRampStep = 0.025f;
+constexpr float kStartIconSeconds = 0.5f;
+constexpr float kWarningSeconds = 3.0f;
+constexpr float kRewindSeconds = 2.0f;
+
+bool SameColour(engine::Color a, engine::Color b) {
+  float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+  return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+}
+
+bool InWindow(DataManager::LocalTime start, DataManager::LocalTime end) {
+  auto now = std::chrono::time_point_cast<std::chrono::seconds>(engine::WallClock::Now());
+  DataManager::LocalTime moment(now.time_since_epoch());
+  return start < moment && moment < end;
+}
+
+// The file name of a picture loaded from a folder ("Themes/506" → "506").
+std::string BaseName(const std::string& name) {
+  std::size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+engine::Sprite FindSprite(const std::vector<engine::Sprite>& sprites, const std::string& name) {
+  for (const engine::Sprite& sprite : sprites) {
+    if (BaseName(sprite.name()) == name) return sprite;
+  }
+  return {};
+}
+
+engine::Rigidbody2D* BodyOf(Block* block) { return block ? block->rb.get() : nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- waking and start
+
+void GameController::Awake() {
+  dataManager = DataManager::Instance();
+  halloween = InWindow(dataManager->halloweenStartTime, dataManager->halloweenEndTime);
+  christmas = InWindow(dataManager->christmasStartTime, dataManager->christmasEndTime);
+  classicMode = dataManager->playerData.currentlyClassicMode;
+  challengeType = dataManager->challengeType;
+  skinReward.reset();
+  curBGColor = bg1;
+  curBackColor = back1;
+  if (blockParent) blockParentOrigin = blockParent->transform().position();
+  Instance = this;
+  FitBackground();
+  if (!blocks.empty() && blocks.back()) {
+    if (auto* renderer = blocks.back()->gameObject()->GetComponentInChildren<engine::Renderer>(true)) {
+      blockOrder = renderer->sortingOrder + 1;
+    }
+  }
+  if (snowVFX) snowVFX->SetActive(christmas);
+}
+
+// The background starts with its bottom edge on the bottom of the view and may scroll
+// down until its top edge meets the top of the view.
+void GameController::FitBackground() {
+  if (!slideBackground) return;
+  engine::Camera* camera = engine::Camera::main();
+  float viewHalf = camera ? camera->orthographicSize : 5.0f;
+  float extent = slideBackground->size().y * 0.5f;
+  engine::Transform& background = slideBackground->transform();
+  engine::Vec3 position = background.position();
+  float rise = extent - viewHalf;
+  slideBGLimit = {position.x, position.y - rise, position.z};
+  background.SetPosition({position.x, position.y + rise, position.z});
+  slideBGOrigin = background.position();
+  engine::Log::Debugf("Slide background limit y = {}", slideBGLimit.y);
+}
+
+void GameController::Start() {
+  if (dataManager && dataManager->challengeType != 0) return;
+  PlayerData& record = dataManager->playerData;
+  SetSkinBlocks(record.TOFU_SKIN, true);
+  SetTheme(record.initedHalloweenBG ? record.THEME : "506", true);
+  record.initedHalloweenBG = true;
+}
+
+void GameController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+// ---------------------------------------------------------------- the run
+
+void GameController::OnStartGame() {
+  PlayerData& record = dataManager->playerData;
+  record.playedGames += 1;
+  if (character) character->StartGame();
+  started = true;
+  skinReward.reset();
+  SetBlockCount(0);
+  if (scoreText) {
+    scoreText->gameObject()->SetActive(challengeType == 0);
+    scoreText->text = "0";
+  }
+  ballooned = record.preRocketed;
+  if (!classicMode || IsChallengeRun()) {
+    if (blockParent) {
+      engine::Vec3 p = blockParent->transform().position();
+      blockParent->transform().SetPosition({p.x, p.y - kGravityStartDrop, 0.0f});
+    }
+    ballooned = false;
+    if (character) character->DropBuffs();
+    StartFirstBlockTimer();
+  } else {
+    if (record.preRocketed) {
+      if (character) {
+        engine::Vec3 p = character->transform().position();
+        character->transform().SetPosition({p.x, p.y + 1.0f + moveDownRange, 0.0f});
+      }
+      if (blockParent) {
+        engine::Vec3 p = blockParent->transform().position();
+        blockParent->transform().SetPosition({p.x, p.y + moveDownRange, p.z});
+      }
+      if (character) character->RocketBuff();
+    } else {
+      StartFirstBlockTimer();
+    }
+    record.preRocketed = false;
+    record.preShielded = false;
+  }
+  if (SoundController* sound = SoundController::Instance()) {
+    sound->PlayOneShotClipByName(SoundController::START_GAME);
+    sound->PlayBgMusicByName(SoundController::GAMEPLAY, true);
+  }
+  TrackLevelStart(dataManager->CurLevel());
+  UIController* ui = UIController::Instance();
+  if (ui && ui->startIcon) {
+    engine::Ref<engine::GameObject> icon = ui->startIcon;
+    Ultils::ShowBtn(icon->transform());
+    engine::tween::DelayedCall(kStartIconSeconds, [icon] {
+      if (icon) Ultils::HideBtn(icon->transform());
+    }).SetUpdate(true).SetTarget(icon.get());
+  }
+}
+
+void GameController::StartFirstBlockTimer() { StartCoroutine(DelayStartSpawnBlock()); }
+
+engine::Routine GameController::DelayStartSpawnBlock() {
+  co_await engine::WaitForSeconds{delayStart};
+  if (IsChallengeRun()) {
+    engine::Log::Debugf("Challenge entry {} is spawned by the challenge run", challengeBlockIndex);
+    co_return;
+  }
+  if (spawner) spawner->SpawnBlock(false);
+}
+
+void GameController::SpawnNextBlock() {
+  if (character) {
+    character->SetBodyOrder(blockOrder + 1);
+    character->SetShieldOrder(blockOrder + 2);
+  }
+  if (IsChallengeRun()) return;
+  if (spawner) spawner->SpawnBlock(false);
+  if (minSlideTime > minSlideConst) minSlideTime -= kRampStep;
+  if (!classicMode) FreezeOldBlock();
+}
+
+void GameController::FreezeOldBlock() {
+  int index = static_cast<int>(blocks.size()) - 1 - affectedBlock;
+  if (index < 0) return;
+  if (engine::Rigidbody2D* body = BodyOf(blocks[index].get())) body->SetBodyType(engine::RigidbodyType2D::Static);
+  if (static_cast<int>(blocks.size()) > kHiddenBlockDistance) {
+    Block* hidden = blocks[blocks.size() - kHiddenBlockDistance].get();
+    if (hidden) hidden->gameObject()->SetActive(false);
+  }
+}
+
+float GameController::TowerStep() const { return classicMode ? moveDownRange : moveDownRange + kGravityStepExtra; }
+
+void GameController::Reposition() {
+  if (IsChallengeRun() && slideBackground && slideBackground->transform().position().y > slideBGLimit.y) {
+    float y = slideBackground->transform().position().y - moveDownRange / 5.0f;
+    engine::tween::MoveY(slideBackground.get(), y, 0.1f);
+  }
+  if (!blockParent) return;
+  float y = blockParent->transform().position().y - TowerStep();
+  engine::tween::MoveY(blockParent.get(), y, 0.1f).SetEase(engine::Ease::Linear);
+}
+
+// ---------------------------------------------------------------- score
+
+void GameController::UpdateScoreText(bool combo) {
+  int bonus = combo ? 0 : BonusScore();
+  score += 1 + bonus;
+  if (scoreText) scoreText->text = std::to_string(score);
+  if (slideBackground && slideBackground->transform().position().y > slideBGLimit.y) {
+    ScrollBackground(bonus);
+    PickColourTier();
+  }
+  if (!highScoreCheck) PlaceHighScoreLine();
+  if (highScoreLine && bonus > 0) MoveHighScoreLine(bonus);
+}
+
+void GameController::ScrollBackground(int bonus) {
+  engine::Transform& background = slideBackground->transform();
+  float target = background.position().y - (moveDownRange / 5.0f) * static_cast<float>(1 + bonus);
+  target = std::max(target, slideBGLimit.y);
+  engine::tween::MoveY(background, target, 0.2f);
+}
+
+void GameController::PickColourTier() {
+  if (score < 100) return;
+  struct Tier {
+    engine::Color plain, plainBack, hallo, halloBack, xmas, xmasBack;
+  };
+  Tier tier = score >= 300   ? Tier{bg4, back4, hallo4, backHallo4, xmas4, backXmas4}
+              : score >= 200 ? Tier{bg3, back3, hallo3, backHallo3, xmas3, backXmas3}
+                             : Tier{bg2, back2, hallo2, backHallo2, xmas2, backXmas2};
+  if (SameColour(curBGColor, tier.plain)) return;
+  if (halloween) {
+    curBGColor = tier.hallo;
+    curBackColor = tier.halloBack;
+  } else if (christmas) {
+    curBGColor = tier.xmas;
+    curBackColor = tier.xmasBack;
+  } else {
+    curBGColor = tier.plain;
+    curBackColor = tier.plainBack;
+  }
+}
+
+int GameController::BestScore() const {
+  const PlayerData& record = dataManager->playerData;
+  return classicMode ? record.highScore : record.gravityHighScore;
+}
+
+// The line goes where the top of the tower will stand when the score equals the best.
+void GameController::PlaceHighScoreLine() {
+  int best = BestScore();
+  if (!(best - 9 <= score && score < best) || !spawner || blocks.empty() || !blocks.back()) return;
+  highScoreCheck = true;
+  engine::Transform* line = spawner->SpawnHighScoreLine();
+  if (!line) return;
+  highScoreLine = &line->gameObject();
+  float y = blocks.back()->transform().localPosition().y + moveDownRange * static_cast<float>(best - score + 1);
+  engine::tween::LocalMoveY(line, y, 0.05f);
+}
+
+void GameController::MoveHighScoreLine(int bonus) {
+  engine::Transform& line = highScoreLine->transform();
+  float y = line.localPosition().y - moveDownRange * static_cast<float>(bonus);
+  engine::Ref<GameController> self(this);
+  engine::tween::LocalMoveY(line, y, 0.2f).SetEase(engine::Ease::Linear).OnComplete([self] {
+    if (!self || !self->highScoreLine || !self->character) return;
+    if (self->highScoreLine->transform().position().y < self->character->transform().position().y) {
+      self->HighScoreFX();
+      self->character->conquered = true;
+    }
+  });
+}
+
+void GameController::HighScoreFX() {
+  if (runHighScoreFX) return;
+  runHighScoreFX = true;
+  if (highScoreLine) highScoreLine->SetActive(false);
+  effects::ShowAndPlay(highScoreFX.get());
+}
+
+// ---------------------------------------------------------------- interstitial gate
+
+void GameController::SetBlockCount(int value) {
+  _blockCount = value;
+  if (!classicMode) return;
+  AdsController* ads = AdsController::Instance();
+  if (!ads || value < ads->GetAdConfigParam().blockCount || _blockCount < 1) return;
+  if (!ads->IsInterstitialReady()) return;
+  started = false;
+  _blockCount = 0;
+  ads->ClearAdsTime();
+  StartCoroutine(InterstitialBreak());
+}
+
+engine::Routine GameController::InterstitialBreak() {
+  UIController* ui = UIController::Instance();
+  if (ui && ui->warningAd) ui->warningAd->SetActive(true);
+  co_await engine::WaitForSecondsRealtime{kWarningSeconds};
+  ui = UIController::Instance();
+  if (ui && ui->warningAd) ui->warningAd->SetActive(false);
+  AdsController::Instance()->ShowInterstitial([](bool) {
+    if (PauseGame* pause = PauseGame::Instance()) pause->OnPauseGame();
+  });
+}
+
+// ---------------------------------------------------------------- losing, continuing, finishing
+
+void GameController::OnLosing() {
+  UIController* ui = UIController::Instance();
+  if (ui && ui->failPopup) {
+    ui->failPopup->Show();
+  } else {
+    engine::Log::Error("The run was lost but the scene has no fail popup");
+  }
+}
+
+void GameController::OnContinue() {
+  if (IsChallengeRun()) {
+    auto found = std::find(blocks.begin(), blocks.end(), lastBlock);
+    std::size_t keep = found == blocks.end() ? blocks.size() : static_cast<std::size_t>(found - blocks.begin()) + 1;
+    if (found != blocks.end() && *found) challengeBlockIndex = (*found)->index + 1;
+    while (blocks.size() > keep) {
+      if (blocks.back()) engine::Destroy(blocks.back()->gameObject());
+      blocks.pop_back();
+    }
+  } else if (!blocks.empty()) {
+    if (blocks.back()) engine::Destroy(blocks.back()->gameObject());
+    blocks.pop_back();
+  }
+  for (engine::Ref<Block>& block : blocks) {
+    if (block) block->neutralized = true;
+  }
+  started = true;
+  if (character && spawner) character->transform().SetPosition(spawner->transform().position());
+  if (character) character->AnotherLife();
+  StartFirstBlockTimer();
+  hasContinue = true;
+  if (!classicMode) RestackTower();
+}
+
+void GameController::RestackTower() {
+  for (std::size_t k = 1; k < blocks.size(); ++k) {
+    Block* block = blocks[k].get();
+    if (!block) continue;
+    float y = (moveDownRange + kGravityStepExtra) * static_cast<float>(k) - 2.0f * moveDownRange;
+    block->transform().SetLocalPosition({0.0f, y, 0.0f});
+    block->transform().SetRotation(0.0f);
+    if (engine::Rigidbody2D* body = BodyOf(block)) body->SetBodyType(engine::RigidbodyType2D::Static);
+  }
+}
+
+void GameController::OnFinishGame(std::function<void()> callback) {
+  for (engine::Ref<Block>& block : blocks) {
+    if (block && !block->gameObject()->activeSelf()) block->gameObject()->SetActive(true);
+  }
+  if (character && blockParent) character->gameObject()->SetParent(blockParent.get());
+  if (slideBackground) engine::tween::Move(slideBackground.get(), slideBGOrigin, kRewindSeconds);
+  if (!blockParent) {
+    if (callback) callback();
+    return;
+  }
+  engine::tween::Move(blockParent.get(), blockParentOrigin, kRewindSeconds).OnComplete([callback] {
+    if (callback) callback();
+  });
+}
+
+// ---------------------------------------------------------------- skins and themes
+
+void GameController::SetSkinBlocks(const std::string& skinName, bool isSaveSkin) {
+  for (engine::Ref<Block>& block : blocks) {
+    if (!block || !block->anim) continue;
+    const std::string& current = block->anim->skinName();
+    if (current == "boost_gift" || current == "boost_fly" || current == "boost_shield") continue;
+    block->anim->SetSkin(skinName);
+  }
+  if (isSaveSkin) dataManager->playerData.TOFU_SKIN = skinName;
+}
+
+void GameController::SetTheme(const std::string& themeName, bool isSaveTheme) {
+  if (slideBackground) slideBackground->sprite = FindSprite(dataManager->themeImg, themeName);
+  if (fountain) fountain->sprite = FindSprite(dataManager->fountains, themeName);
+  for (std::size_t i = 0; i < challengeEffects.size(); ++i) {
+    if (challengeEffects[i]) challengeEffects[i]->SetActive(themeName == "50" + std::to_string(i + 4));
+  }
+  if (isSaveTheme) dataManager->playerData.THEME = themeName;
+}
+
+// ---------------------------------------------------------------- combos
+
+int GameController::BonusScore() {
+  int n = static_cast<int>(comboBlocks.size());
+  if (n > 0) effects::PlaySound("combo_" + Ultils::FormatNumberTime(std::min(n, 12)));
+  if (n <= 1) {
+    effects::Hide(comboBGFX.get());
+    return 0;
+  }
+  int bonus = n >= 13 ? 5 : n >= 9 ? 4 : n >= 6 ? 3 : n >= 4 ? 2 : 1;
+  if (n == 13) TweenBackgrounds(comboBG, backCombo, 2.0f);
+  if (n >= 13 && !effects::IsShowing(comboBGFX.get())) effects::ShowAndPlay(comboBGFX.get());
+  if (comboFX) {
+    comboFX->gameObject()->SetActive(true);
+    comboFX->Init(bonus);
+  }
+  return bonus;
+}
+
+void GameController::ComboFX() {
+  if (comboBlocks.empty()) return;
+  if (comboBlocks.back()) comboBlocks.back()->Combo();
+  StartCoroutine(ChainComboFX());
+}
+
+engine::Routine GameController::ChainComboFX() {
+  std::vector<engine::Ref<Block>> chain = comboBlocks;
+  int newest = static_cast<int>(chain.size()) - 1;
+  int oldest = chain.size() >= 9 ? newest - 6 : 0;
+  for (int i = newest - 1; i >= oldest; --i) {
+    if (chain[i]) chain[i]->ChainCombo();
+    co_await engine::WaitForSeconds{0.1f};
+  }
+}
+
+void GameController::ClearComboFX() {
+  TweenBackgrounds(curBGColor, curBackColor, 1.0f);
+  effects::Hide(comboBGFX.get());
+}
+
+void GameController::TweenBackgrounds(engine::Color slide, engine::Color back, float duration) {
+  for (auto [renderer, colour] : {std::pair{slideBackground.get(), slide}, std::pair{backBackground.get(), back}}) {
+    if (!renderer) continue;
+    engine::tween::ToColor([renderer] { return renderer->color; }, [renderer](engine::Color c) { renderer->color = c; },
+                           colour, duration)
+        .SetTarget(renderer);
+  }
+}
+
+void GameController::CoinCollectFX() {
+  if (coinCollectFX) coinCollectFX->SetActive(true);
+}
+
+// ---------------------------------------------------------------- balloon ride
+
+void GameController::RocketBuff() {
+  if (blockParent) {
+    float y = blockParent->transform().position().y - 10.0f * moveDownRange;
+    engine::tween::MoveY(blockParent.get(), y, 3.09f).SetEase(engine::Ease::Linear);
+  }
+  StartCoroutine(RocketBlocks());
+  StartCoroutine(RocketScore());
+}
+
+engine::Routine GameController::RocketBlocks() {
+  co_await engine::WaitForSeconds{0.09f};
+  for (int i = 0; i < 9; ++i) {
+    if (spawner) spawner->SpawnBlock(true);
+    co_await engine::WaitForSecondsRealtime{0.3051f};
+  }
+  ballooned = false;
+}
+
+engine::Routine GameController::RocketScore() {
+  for (int i = 0; i < 10; ++i) {
+    UpdateScoreText(true);
+    co_await engine::WaitForSeconds{0.3f};
+  }
+}
+
+// ---------------------------------------------------------------- automation
+
+void GameController::Inspect(engine::Inspector& inspector) {
+  engine::Component::Inspect(inspector);
+  inspector.Field("started", started);
+  inspector.Field("score", score);
+  inspector.Field("blockCount", _blockCount);
+  inspector.Field("classicMode", classicMode);
+  inspector.Field("blocks", blocks.size());
+  inspector.Field("comboBlocks", comboBlocks.size());
+  inspector.Field("hasContinue", hasContinue);
+  inspector.Field("ballooned", ballooned);
+  inspector.Field("minSlideTime", minSlideTime);
+  inspector.Field("lastCoinBag", lastCoinBag);
+  inspector.Field("highScoreCheck", highScoreCheck);
+  inspector.Field("runHighScoreFX", runHighScoreFX);
+  inspector.Field("skinReward", skinReward ? skinReward->name : std::string());
+  inspector.Field("character", static_cast<engine::Component*>(character.get()));
+  inspector.Field("spawner", static_cast<engine::Component*>(spawner.get()));
+  inspector.Operation("OnStartGame", [this] { OnStartGame(); });
+  inspector.Operation("OnContinue", [this] { OnContinue(); });
+  inspector.Operation("OnLosing", [this] { OnLosing(); });
+  inspector.Operation("SpawnNextBlock", [this] { SpawnNextBlock(); });
+  inspector.Operation("UseClassicMode", [this] { classicMode = true; });
+  inspector.Operation("UseGravityMode", [this] { classicMode = false; });
+}

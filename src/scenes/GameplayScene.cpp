@@ -1,0 +1,443 @@
+#include "scenes/GameplayScene.h"
+
+#include <string>
+
+#include "data/DataManager.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Physics.h"
+#include "engine/Prefab.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/SkeletonGraphic.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "foundation/SoundController.h"
+#include "run/Block.h"
+#include "run/Character.h"
+#include "run/CoinBag.h"
+#include "run/CoinFX.h"
+#include "run/Combo.h"
+#include "run/FailPopup.h"
+#include "run/GameController.h"
+#include "run/PauseGame.h"
+#include "run/Spawner.h"
+#include "services/AdsController.h"
+#include "ui/UIController.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// World layout, in world units. The view is 12.8 tall and 7.2 wide (portrait).
+constexpr float kViewHalfHeight = 6.4f;
+constexpr float kViewHalfWidth = 3.6f;
+constexpr float kStep = 0.7f;
+constexpr float kBlockWidth = 1.6f;
+constexpr int kStartingBlocks = 7;
+// Where the capybara's feet stand: the top of the tower.
+constexpr float kTowerTop = -2.2f;
+constexpr float kSpawnX = 3.8f;
+constexpr float kCoinBagHeight = 0.7f;
+
+// The jump: world gravity times the capybara's gravity scale is 9.5 units/s²; a jump of
+// 6.5 units/s rises about 2.2 units and stays over one block's height for about 1.1 s,
+// long enough for the slowest block to pass under the capybara and centre.
+constexpr Vec2 kWorldGravity{0.0f, -1.9f};
+constexpr float kGravityScale = 5.0f;
+constexpr float kJumpStrength = 6.5f;
+// The feet take the landings; the hit area is wider, so a sliding block reaches it a whole
+// physics step before it could reach the feet, and starts higher than a falling capybara
+// can sink into a loose block in one step, so it never touches the block being landed on.
+constexpr Vec2 kFeetSize{0.3f, 0.1f};
+constexpr Vec2 kHitAreaSize{0.7f, 0.75f};
+constexpr float kHitAreaBottom = 0.15f;
+
+GameObject* Create(const std::string& name, GameObject* parent = nullptr, Vec3 position = {}) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->transform().SetLocalPosition(position);
+  return object;
+}
+
+engine::SkeletonAnimation* AddFigure(GameObject& object, const std::string& figure, const std::string& skin,
+                                     const std::string& animation, bool loop, int order) {
+  auto* skeleton = object.AddComponent<engine::SkeletonAnimation>();
+  skeleton->figure = figure;
+  skeleton->initialSkin = skin;
+  skeleton->initialAnimation = animation;
+  skeleton->initialLoop = loop;
+  skeleton->sortingOrder = order;
+  return skeleton;
+}
+
+engine::SpriteRenderer* AddSprite(GameObject& object, engine::Sprite sprite, int order, Color color = Color::White()) {
+  auto* renderer = object.AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = std::move(sprite);
+  renderer->sortingOrder = order;
+  renderer->color = color;
+  return renderer;
+}
+
+engine::ParticleSystem* AddBurst(GameObject& object, Color from, Color to, int order) {
+  auto* particles = object.AddComponent<engine::ParticleSystem>();
+  particles->startColor = from;
+  particles->otherColor = to;
+  particles->sortingOrder = order;
+  return particles;
+}
+
+// ---------------------------------------------------------------- services
+
+void EnsureServices() {
+  engine::Engine& engine = engine::Engine::Current();
+  if (!engine.FindObjectOfType<DataManager>(true)) {
+    Create("DataManager")->AddComponent<DataManager>()->dontDestroyOnLoad = true;
+  }
+  if (!SoundController::Instance() && !engine.FindObjectOfType<SoundController>(true)) {
+    Create("SoundController")->AddComponent<SoundController>()->dontDestroyOnLoad = true;
+  }
+  if (!engine.FindObjectOfType<AdsController>(true)) {
+    Create("AdsController")->AddComponent<AdsController>()->dontDestroyOnLoad = true;
+  }
+}
+
+// ---------------------------------------------------------------- templates
+
+engine::Sprite StickSprite() {
+  static engine::Sprite stick = engine::Sprite::Paint("stick", 200, 14, [](int, int y) {
+    return y < 3 || y > 10 ? Color{0.45f, 0.3f, 0.15f, 1.0f} : Color{0.72f, 0.52f, 0.3f, 1.0f};
+  });
+  return stick;
+}
+
+// The block's look: the normal tofu, three buff looks and the two sticks, which both sit on
+// the block's right and so push from the left once the block is mirrored.
+void BuildBlockLook(GameObject& root, Block& block) {
+  constexpr float kLookScaleY = kStep / 0.8f;
+  GameObject* normal = Create("Normal", &root);
+  normal->transform().SetLocalScale({1.0f, kLookScaleY, 1.0f});
+  AddFigure(*normal, "tofu", "tofu_13", "idle", true, 0);
+  block.normalSkin = normal;
+  struct Buff {
+    const char* name;
+    const char* skin;
+    engine::Ref<GameObject>& display;
+  };
+  for (const Buff& buff : {Buff{"Shield", "boost_shield", block.shieldSkin}, Buff{"Rocket", "boost_fly", block.rocketSkin},
+                           Buff{"Reward", "boost_gift", block.rewardSkin}}) {
+    GameObject* display = Create(buff.name, &root);
+    display->transform().SetLocalScale({1.0f, kLookScaleY, 1.0f});
+    AddFigure(*display, "tofu", buff.skin, "idle", true, 0);
+    display->SetActive(false);
+    buff.display = display;
+  }
+  for (auto* stick : {&block.stickLeft, &block.stickRight}) {
+    GameObject* object = Create(stick == &block.stickLeft ? "StickLeft" : "StickRight", &root,
+                                {kBlockWidth * 0.5f + 1.0f, 0.0f, 0.0f});
+    AddSprite(*object, StickSprite(), -1);
+    object->SetActive(false);
+    *stick = object;
+  }
+}
+
+void BuildBlock(GameObject& root, bool gravity) {
+  auto* block = root.AddComponent<Block>();
+  root.AddComponent<engine::BoxCollider2D>()->SetSize({kBlockWidth, kStep});
+  if (gravity) {
+    auto* body = root.AddComponent<engine::Rigidbody2D>();
+    body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    body->SetGravityScale(kGravityScale);
+    body->SetMass(4.0f);
+  }
+  BuildBlockLook(root, *block);
+}
+
+void BuildCoinBag(GameObject& root) {
+  auto* bag = root.AddComponent<CoinBag>();
+  auto* area = root.AddComponent<engine::CircleCollider2D>();
+  area->SetRadius(0.4f);
+  area->SetIsTrigger(true);
+  GameObject* body = Create("Body", &root);
+  body->transform().SetLocalScale({1.4f, 1.4f, 1.0f});
+  AddFigure(*body, "coin", "default", "idle", true, 500);
+  bag->mainBody = body;
+  GameObject* taken = Create("Taken", &root);
+  auto* burst = AddBurst(*taken, {1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 1.0f, 0.7f, 1.0f}, 501);
+  burst->gravity = 4.0f;
+  taken->SetActive(false);
+  bag->takenFX = taken;
+}
+
+void BuildHighScoreLine(GameObject& root) {
+  engine::Sprite dashes = engine::Sprite::Paint("high score line", 720, 8, [](int x, int) {
+    return (x / 24) % 2 == 0 ? Color{1.0f, 1.0f, 1.0f, 0.9f} : Color::Clear();
+  });
+  AddSprite(root, dashes, 400);
+}
+
+engine::PrefabPtr MakePrefab(const std::string& name, std::function<void(GameObject&)> build) {
+  return std::make_shared<engine::Prefab>(engine::Prefab{name, std::move(build)});
+}
+
+// ---------------------------------------------------------------- world
+
+void BuildCamera() {
+  GameObject* object = Create("Main Camera", nullptr, {0.0f, 0.0f, -10.0f});
+  auto* camera = object->AddComponent<engine::Camera>();
+  camera->orthographicSize = kViewHalfHeight;
+  camera->backgroundColor = {0.55f, 0.8f, 0.95f, 1.0f};
+}
+
+engine::Sprite SkySprite() {
+  return engine::Sprite::Paint("sky", 8, 128, [](int, int y) {
+    float t = static_cast<float>(y) / 127.0f;
+    return engine::Lerp(Color{0.45f, 0.72f, 0.95f, 1.0f}, Color{0.98f, 0.9f, 0.8f, 1.0f}, t);
+  }, 10.0f);
+}
+
+void BuildBackgrounds(GameController& controller) {
+  GameObject* back = Create("BackBackground");
+  auto* backRenderer = AddSprite(*back, SkySprite(), -200);
+  Vec2 size = backRenderer->sprite.worldSize();
+  back->transform().SetLocalScale({2.0f * kViewHalfWidth / size.x, 2.0f * kViewHalfHeight / size.y, 1.0f});
+  controller.backBackground = backRenderer;
+  // The theme picture is three views tall; it scrolls down slower than the tower.
+  GameObject* slide = Create("SlideBackground");
+  auto* slideRenderer = AddSprite(*slide, engine::Sprite::Paint("slide", 8, 64, [](int, int y) {
+    return Color{1.0f, 1.0f, 1.0f, 0.08f + 0.1f * static_cast<float>(y % 16 < 8)};
+  }, 10.0f), -190);
+  Vec2 slideSize = slideRenderer->sprite.worldSize();
+  slide->transform().SetLocalScale({2.0f * kViewHalfWidth / slideSize.x, 6.0f * kViewHalfHeight / slideSize.y, 1.0f});
+  controller.slideBackground = slideRenderer;
+  GameObject* fountain = Create("Fountain", nullptr, {0.0f, -kViewHalfHeight + 1.5f, 0.0f});
+  controller.fountain = AddSprite(*fountain, {}, -180);
+}
+
+void SetColours(GameController& c) {
+  c.bg1 = {1.0f, 1.0f, 1.0f, 1.0f};
+  c.bg2 = {1.0f, 0.93f, 0.85f, 1.0f};
+  c.bg3 = {0.95f, 0.85f, 1.0f, 1.0f};
+  c.bg4 = {0.8f, 0.9f, 1.0f, 1.0f};
+  c.back1 = {1.0f, 1.0f, 1.0f, 1.0f};
+  c.back2 = {1.0f, 0.88f, 0.78f, 1.0f};
+  c.back3 = {0.85f, 0.75f, 0.95f, 1.0f};
+  c.back4 = {0.6f, 0.7f, 0.95f, 1.0f};
+  c.hallo2 = {1.0f, 0.8f, 0.55f, 1.0f};
+  c.hallo3 = {0.9f, 0.6f, 0.4f, 1.0f};
+  c.hallo4 = {0.7f, 0.45f, 0.6f, 1.0f};
+  c.backHallo2 = {0.95f, 0.7f, 0.45f, 1.0f};
+  c.backHallo3 = {0.75f, 0.45f, 0.35f, 1.0f};
+  c.backHallo4 = {0.45f, 0.3f, 0.5f, 1.0f};
+  c.xmas2 = {0.9f, 1.0f, 0.95f, 1.0f};
+  c.xmas3 = {0.85f, 0.95f, 1.0f, 1.0f};
+  c.xmas4 = {1.0f, 0.9f, 0.9f, 1.0f};
+  c.backXmas2 = {0.8f, 0.95f, 0.85f, 1.0f};
+  c.backXmas3 = {0.75f, 0.88f, 1.0f, 1.0f};
+  c.backXmas4 = {0.95f, 0.75f, 0.75f, 1.0f};
+  c.comboBG = {1.0f, 0.85f, 0.5f, 1.0f};
+  c.backCombo = {1.0f, 0.7f, 0.35f, 1.0f};
+}
+
+void BuildTower(GameController& controller) {
+  GameObject* tower = Create("BlockParent");
+  controller.blockParent = tower;
+  const float topCentre = kTowerTop - kStep * 0.5f;
+  for (int k = 0; k < kStartingBlocks; ++k) {
+    GameObject* object = Create("Block " + std::to_string(k), tower,
+                                {0.0f, topCentre - kStep * static_cast<float>(kStartingBlocks - 1 - k), 0.0f});
+    BuildBlock(*object, false);
+    Block* block = object->GetComponent<Block>();
+    block->neutralized = true;
+    block->isCentered = true;
+    block->normalSkin->GetComponent<engine::SkeletonAnimation>()->sortingOrder = k;
+    controller.blocks.emplace_back(block);
+  }
+}
+
+Spawner* BuildSpawner(GameController& controller) {
+  GameObject* object = Create("Spawner", nullptr, {0.0f, kTowerTop + 0.3f, 0.0f});
+  auto* spawner = object->AddComponent<Spawner>();
+  float y = kTowerTop + kStep * 0.5f;
+  spawner->spawnPoint1 = Create("SpawnPoint1", object->parent(), {-kSpawnX, y, 0.0f});
+  spawner->spawnPoint2 = Create("SpawnPoint2", object->parent(), {kSpawnX, y, 0.0f});
+  spawner->goalPoint = Create("GoalPoint", object->parent(), {0.0f, y, 0.0f});
+  spawner->coinBagPoint = Create("CoinBagPoint", object->parent(), {0.0f, kCoinBagHeight, 0.0f});
+  spawner->blockPrefab = MakePrefab("Block", [](GameObject& root) { BuildBlock(root, false); });
+  spawner->gravityBlockPrefab = MakePrefab("GravityBlock", [](GameObject& root) { BuildBlock(root, true); });
+  spawner->coinBagPrefab = MakePrefab("CoinBag", BuildCoinBag);
+  spawner->highScoreLine = MakePrefab("HighScoreLine", BuildHighScoreLine);
+  controller.spawner = spawner;
+  return spawner;
+}
+
+void BuildCapybara() {
+  GameObject* root = Create("Capybara", nullptr, {0.0f, kTowerTop, 0.0f});
+  auto* body = root->AddComponent<engine::Rigidbody2D>();
+  body->SetGravityScale(kGravityScale);
+  body->SetFreezeRotation(true);
+  auto* feet = root->AddComponent<engine::BoxCollider2D>();
+  feet->SetSize(kFeetSize);
+  feet->SetOffset({0.0f, kFeetSize.y * 0.5f});
+  GameObject* hitArea = Create("HitArea", root);
+  auto* trigger = hitArea->AddComponent<engine::BoxCollider2D>();
+  trigger->SetSize(kHitAreaSize);
+  trigger->SetOffset({0.0f, kHitAreaBottom + kHitAreaSize.y * 0.5f});
+  trigger->SetIsTrigger(true);
+
+  // The body figure comes first: the capybara takes the first figure among its children.
+  GameObject* bodyLayer = Create("Body", root);
+  AddFigure(*bodyLayer, "capybara", "cat_1", "main", true, 20);
+  GameObject* accessoryLayer = Create("Accessory", root);
+  auto* accessory = AddFigure(*accessoryLayer, "accessory", "300", "main", true, 22);
+  GameObject* toolLayer = Create("Tool", root);
+  auto* tool = AddFigure(*toolLayer, "tool", "1000", "main", true, 21);
+  GameObject* shieldObject = Create("Shield", root);
+  auto* shield = AddFigure(*shieldObject, "shield", "default", "idle", true, 23);
+  shieldObject->SetActive(false);
+  GameObject* balloonObject = Create("Balloon", root, {0.0f, 0.8f, 0.0f});
+  auto* balloon = AddFigure(*balloonObject, "balloon", "default", "idle", true, 20);
+  balloonObject->SetActive(false);
+  GameObject* comboVfx = Create("ComboVFX", root, {0.0f, 0.5f, 0.0f});
+  auto* comboBurst = AddBurst(*comboVfx, {1.0f, 0.6f, 0.1f, 1.0f}, {1.0f, 1.0f, 0.4f, 1.0f}, 30);
+  comboBurst->loop = true;
+  comboVfx->SetActive(false);
+  GameObject* unlockVfx = Create("UnlockSkinVfx", root, {0.0f, 0.5f, 0.0f});
+  AddBurst(*unlockVfx, {0.6f, 1.0f, 0.6f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 30);
+
+  auto* character = root->AddComponent<Character>();
+  character->jumpStrength = kJumpStrength;
+  character->accessory = accessory;
+  character->tool = tool;
+  character->shieldFX = shield;
+  character->balloonFX = balloon;
+  character->comboVFX = comboVfx;
+  character->unlockSkinVfx = unlockVfx;
+}
+
+void BuildWorldEffects(GameController& controller) {
+  GameObject* comboBg = Create("ComboBGFX", nullptr, {0.0f, 0.0f, 0.0f});
+  auto* sparkle = AddBurst(*comboBg, {1.0f, 0.9f, 0.4f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, -150);
+  sparkle->preset = engine::ParticlePreset::Sparkle;
+  sparkle->radius = 3.5f;
+  sparkle->loop = true;
+  comboBg->SetActive(false);
+  controller.comboBGFX = comboBg;
+  GameObject* record = Create("HighScoreFX", nullptr, {0.0f, kTowerTop + 1.5f, 0.0f});
+  auto* burst = AddBurst(*record, {1.0f, 0.3f, 0.5f, 1.0f}, {1.0f, 0.9f, 0.2f, 1.0f}, 450);
+  burst->count = 60;
+  burst->speed = 5.0f;
+  record->SetActive(false);
+  controller.highScoreFX = record;
+  GameObject* snow = Create("SnowVFX", nullptr, {0.0f, 2.0f, 0.0f});
+  auto* flakes = AddBurst(*snow, Color::White(), {0.85f, 0.9f, 1.0f, 1.0f}, -100);
+  flakes->preset = engine::ParticlePreset::Sparkle;
+  flakes->radius = 6.0f;
+  flakes->loop = true;
+  snow->SetActive(false);
+  controller.snowVFX = snow;
+}
+
+// ---------------------------------------------------------------- canvas
+
+GameObject* CreateUI(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+  GameObject* object = GameObject::Create(name, parent);
+  engine::Transform& t = object->transform();
+  t.isRect = true;
+  t.rect.anchorMin = anchor;
+  t.rect.anchorMax = anchor;
+  t.rect.anchoredPosition = position;
+  t.rect.sizeDelta = size;
+  return object;
+}
+
+GameObject* CreateStretchedUI(const std::string& name, GameObject* parent) {
+  GameObject* object = CreateUI(name, parent, {0.5f, 0.5f}, {}, {});
+  object->transform().rect.anchorMin = {0.0f, 0.0f};
+  object->transform().rect.anchorMax = {1.0f, 1.0f};
+  return object;
+}
+
+engine::Text* AddLabel(GameObject& object, const std::string& text, float size, Color color = Color::White()) {
+  auto* label = object.AddComponent<engine::Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->bold = true;
+  label->color = color;
+  return label;
+}
+
+void BuildCanvas(GameController& controller) {
+  GameObject* canvas = CreateStretchedUI("Canvas", nullptr);
+  canvas->AddComponent<engine::Canvas>();
+  GameObject* score = CreateUI("ScoreText", canvas, {0.5f, 1.0f}, {0.0f, -260.0f}, {800.0f, 220.0f});
+  controller.scoreText = AddLabel(*score, "0", 170.0f);
+  score->SetActive(false);
+
+  GameObject* comboObject = CreateUI("Combo", canvas, {0.5f, 0.5f}, {260.0f, 200.0f}, {300.0f, 140.0f});
+  auto* combo = comboObject->AddComponent<Combo>();
+  combo->comboText = AddLabel(*comboObject, "+1", 110.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+  combo->showSeconds = 0.6f;
+  comboObject->SetActive(false);
+  controller.comboFX = combo;
+
+  GameObject* coins = CreateUI("CoinCollectFX", canvas, {0.5f, 0.5f}, {0.0f, 420.0f}, {160.0f, 160.0f});
+  auto* coinFigure = coins->AddComponent<engine::SkeletonGraphic>();
+  coinFigure->figure = "coin";
+  coinFigure->initialSkin = "default";
+  coins->AddComponent<CoinFX>()->anim = coinFigure;
+  coins->SetActive(false);
+  controller.coinCollectFX = coins;
+
+  auto* ui = canvas->AddComponent<UIController>();
+  GameObject* startIcon = CreateUI("StartIcon", canvas, {0.5f, 0.5f}, {0.0f, 500.0f}, {900.0f, 160.0f});
+  AddLabel(*startIcon, "TAP TO JUMP!", 96.0f, {1.0f, 0.95f, 0.6f, 1.0f});
+  startIcon->SetActive(false);
+  ui->startIcon = startIcon;
+  GameObject* warning = CreateUI("WarningAd", canvas, {0.5f, 0.5f}, {0.0f, 300.0f}, {900.0f, 160.0f});
+  AddLabel(*warning, "An ad is coming up", 72.0f);
+  warning->SetActive(false);
+  ui->warningAd = warning;
+
+  GameObject* fail = CreateStretchedUI("FailPopup", canvas);
+  fail->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.55f};
+  GameObject* failTitle = CreateUI("Title", fail, {0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 200.0f});
+  AddLabel(*failTitle, "Caught!", 140.0f);
+  ui->failPopup = fail->AddComponent<FailPopup>();
+  fail->SetActive(false);
+
+  GameObject* pauseObject = CreateStretchedUI("PauseGame", canvas);
+  auto* pause = pauseObject->AddComponent<PauseGame>();
+  GameObject* overlay = CreateStretchedUI("Overlay", pauseObject);
+  overlay->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.45f};
+  GameObject* count = CreateUI("Count", overlay, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 500.0f});
+  pause->txtCount = AddLabel(*count, "", 80.0f);
+  overlay->SetActive(false);
+  pause->bg = overlay;
+}
+
+}  // namespace
+
+void BuildGameplayScene(engine::Scene&) {
+  EnsureServices();
+  engine::Engine::Current().physics().SetGravity(kWorldGravity);
+  BuildCamera();
+  GameObject* controllerObject = Create("GameController");
+  auto* controller = controllerObject->AddComponent<GameController>();
+  SetColours(*controller);
+  BuildBackgrounds(*controller);
+  BuildTower(*controller);
+  BuildSpawner(*controller);
+  BuildCapybara();
+  BuildWorldEffects(*controller);
+  BuildCanvas(*controller);
+}
