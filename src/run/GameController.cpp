@@ -190,7 +190,7 @@ void GameController::SpawnNextBlock() {
   }
   if (IsChallengeRun()) return;
   if (spawner) spawner->SpawnBlock(false);
-  if (minSlideTime > minSlideConst) minSlideTime -= kRampStep;
+  if (minSlideTime > minSlideConst) minSlideTime = std::max(minSlideTime - kRampStep, minSlideConst);
   if (!classicMode) FreezeOldBlock();
 }
 
