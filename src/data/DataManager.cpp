@@ -116,9 +116,19 @@ void DataManager::LoadCatalogues() {
   LoadImages();
 }
 
+// A build without the picture folders still plays; its displays stay empty.
 void DataManager::LoadImages() {
   auto loadFolder = [](const std::string& folder, std::vector<engine::Sprite>& into) {
     into.clear();
+    std::vector<std::filesystem::path> roots = engine::Resources::Roots();
+    bool present = std::any_of(roots.begin(), roots.end(), [&](const std::filesystem::path& root) {
+      std::error_code error;
+      return std::filesystem::is_directory(root / folder, error);
+    });
+    if (!present) {
+      engine::Log::Debugf("No picture folder {}", folder);
+      return;
+    }
     for (const std::string& name : engine::Resources::ListFolder(folder, engine::Resources::kImageExtensions)) {
       into.push_back(engine::Sprite::Load(folder + "/" + name));
     }

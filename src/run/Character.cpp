@@ -259,17 +259,21 @@ void Character::LandAgain(Block& block) {
 
 // Coin bags come at the first landing past every 10 points in a player's first ten games,
 // later at the first landing with a score of 51-59, 101-109 and so on.
-void Character::CheckCoinBag(GameController& controller) {
-  int score = controller.score;
-  if (score <= 0) return;
+int Character::CoinBagStep(int playedGames, int score, int lastCoinBag) {
+  if (score <= 0) return -1;
   int step = 0;
-  if (DataManager::Instance()->playerData.playedGames <= 10) {
+  if (playedGames <= 10) {
     step = 10 * ((score - std::min(score, 10) + 9) / 10);
-    if (step == controller.lastCoinBag) return;
   } else {
     step = 50 * ((score - std::min(score, 50) + 49) / 50);
-    if (score - step >= 10 || step == controller.lastCoinBag) return;
+    if (score - step >= 10) return -1;
   }
+  return step == lastCoinBag ? -1 : step;
+}
+
+void Character::CheckCoinBag(GameController& controller) {
+  int step = CoinBagStep(DataManager::Instance()->playerData.playedGames, controller.score, controller.lastCoinBag);
+  if (step < 0) return;
   if (controller.spawner) controller.spawner->SpawnGoldBag();
   controller.lastCoinBag = step;
 }

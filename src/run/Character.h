@@ -70,6 +70,13 @@ class Character : public engine::Component {
   // A run without buffs: the shield and the balloon go away (the stored ones stay).
   void DropBuffs();
 
+  // The landing on a block and the hit by one, as the contact handlers hand them over.
+  void Land(Block& block);
+  void TakeHit(Block& block);
+  // The coin-bag step a landing at score (before its points) reaches, or -1 when it spawns
+  // no bag.
+  static int CoinBagStep(int playedGames, int score, int lastCoinBag);
+
   void Awake() override;
   void Update() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
@@ -84,7 +91,6 @@ class Character : public engine::Component {
   void PlayLayers(const std::string& name, bool loop, bool clearTracks, bool resetBones);
   void PlayLayersDirect(const std::string& name, bool loop);
   void TryJump();
-  void Land(Block& block);
   bool PassHighScoreLine(GameController& controller);
   void LandAgain(Block& block);
   void CheckCoinBag(GameController& controller);
@@ -93,7 +99,6 @@ class Character : public engine::Component {
   // Returns false when the landing ends with the buff (the balloon ride).
   bool TakeBuff(GameController& controller, Block& block);
   void TryOnFoundItem(GameController& controller);
-  void TakeHit(Block& block);
   void AbsorbHit(GameController& controller, Block& block);
   float DistanceTo(const Block& block) const;
   engine::Routine SpawnAfterShieldBreak();

@@ -190,7 +190,7 @@ void GameController::SpawnNextBlock() {
   }
   if (IsChallengeRun()) return;
   if (spawner) spawner->SpawnBlock(false);
-  if (minSlideTime > minSlideConst) minSlideTime -= kRampStep;
+  if (minSlideTime > minSlideConst) minSlideTime = std::max(minSlideTime - kRampStep, minSlideConst);
   if (!classicMode) FreezeOldBlock();
 }
 
@@ -484,6 +484,11 @@ engine::Routine GameController::RocketScore() {
 
 // ---------------------------------------------------------------- automation
 
+void GameController::UseMode(bool classic) {
+  classicMode = classic;
+  if (character) character->TogglePreBuffDisplay(classic);
+}
+
 void GameController::Inspect(engine::Inspector& inspector) {
   engine::Component::Inspect(inspector);
   inspector.Field("started", started);
@@ -505,6 +510,10 @@ void GameController::Inspect(engine::Inspector& inspector) {
   inspector.Operation("OnContinue", [this] { OnContinue(); });
   inspector.Operation("OnLosing", [this] { OnLosing(); });
   inspector.Operation("SpawnNextBlock", [this] { SpawnNextBlock(); });
-  inspector.Operation("UseClassicMode", [this] { classicMode = true; });
-  inspector.Operation("UseGravityMode", [this] { classicMode = false; });
+  inspector.Field("hiddenBlocks", std::count_if(blocks.begin(), blocks.end(), [](const engine::Ref<Block>& block) {
+    return block && !block->gameObject()->activeSelf();
+  }));
+  // The home screen's mode switch, for scripts that start a run before it exists.
+  inspector.Operation("UseClassicMode", [this] { UseMode(true); });
+  inspector.Operation("UseGravityMode", [this] { UseMode(false); });
 }

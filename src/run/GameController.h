@@ -146,4 +146,5 @@ class GameController : public engine::Component {
   engine::Routine RocketScore();
   void TweenBackgrounds(engine::Color slide, engine::Color back, float duration);
   void RestackTower();
+  void UseMode(bool classic);
 };
