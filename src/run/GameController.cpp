@@ -24,9 +24,9 @@
 #include "run/Effects.h"
 #include "run/FailPopup.h"
 #include "run/PauseGame.h"
-#include "run/RunAnalytics.h"
 #include "run/Spawner.h"
 #include "services/AdsController.h"
+#include "services/FirebaseController.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -161,7 +161,7 @@ void GameController::OnStartGame() {
     sound->PlayOneShotClipByName(SoundController::START_GAME);
     sound->PlayBgMusicByName(SoundController::GAMEPLAY, true);
   }
-  TrackLevelStart(dataManager->CurLevel());
+  FirebaseController::Instance()->TrackEvent("level_start", "level", std::to_string(dataManager->CurLevel()));
   UIController* ui = UIController::Instance();
   if (ui && ui->startIcon) {
     engine::Ref<engine::GameObject> icon = ui->startIcon;

@@ -1,4 +1,0 @@
-#pragma once
-
-// Reports the start of a run ("level_start" with the level) to analytics.
-void TrackLevelStart(int level);
