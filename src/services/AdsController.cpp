@@ -429,6 +429,7 @@ void AdsController::OnAdRevenuePaidEvent(const platform::AdInfo& info) {
   report.currency = "USD";
   report.network = info.networkName;
   report.adUnit = info.adUnitIdentifier;
+  report.format = info.format;
   report.placement = info.placement;
   platform::Attribution::TrackAdRevenue(report);
 
