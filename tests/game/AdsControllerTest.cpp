@@ -100,11 +100,12 @@ TEST_F(AdsControllerTest, WithShowInterOffNoInterstitialShowsButTheAppOpenStillC
 
 TEST_F(AdsControllerTest, AResumeWhileAFullScreenAdIsUpDoesNotStartAnAppOpenAd) {
   Settings([](auto& values) { values.closableAfterSeconds = 0.5; });
-  StartAds(kInterOn);
+  // No app-open gap: only the ad on screen holds the app-open back.
+  StartAds(R"({"showInter": true, "appOpenGap": 0})");
   ASSERT_TRUE(Until([&] { return ads->CanShowInterstitial() && ads->IsAppOpenReady(); }, 5.0));
   ads->ShowInterstitial();
   Frames(2);
-  // Closing the ad resumes the app, while the ad still counts as on screen.
+  // Closing the ad resumes the app before its hidden event arrives.
   CloseAdAfter(1.0);
   EXPECT_FALSE(platform::AdNetwork::IsCoveringGame());
   Frames(10);
