@@ -30,6 +30,7 @@
 #include "run/PauseGame.h"
 #include "run/Spawner.h"
 #include "services/AdsController.h"
+#include "services/FirebaseController.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -106,9 +107,10 @@ void EnsureServices() {
   if (!SoundController::Instance() && !engine.FindObjectOfType<SoundController>(true)) {
     Create("SoundController")->AddComponent<SoundController>()->dontDestroyOnLoad = true;
   }
-  if (!engine.FindObjectOfType<AdsController>(true)) {
-    Create("AdsController")->AddComponent<AdsController>()->dontDestroyOnLoad = true;
+  if (!engine.FindObjectOfType<FirebaseController>(true)) {
+    Create("FirebaseController")->AddComponent<FirebaseController>()->dontDestroyOnLoad = true;
   }
+  EnsureAdsController();
 }
 
 // ---------------------------------------------------------------- templates
