@@ -57,13 +57,20 @@ void FailPopup::Show() {
   StopCountdown();
   leaving_ = false;
   GameController* controller = GameController::Instance.get();
-  if (txtScore && controller) txtScore->text = std::to_string(controller->score);
+  ShowScores();
   if (controller && !controller->hasContinue) {
     countdown_ = StartCoroutine(ContinueCountdown());
     return;
   }
   SetShown(ButtonArea(), false);
   StartEndSequence();
+}
+
+void FailPopup::ShowScores() {
+  GameController* controller = GameController::Instance.get();
+  if (!controller) return;
+  if (txtScore) txtScore->text = std::to_string(controller->score);
+  if (txtBest) txtBest->text = "BEST " + std::to_string(std::max(controller->BestScore(), controller->score));
 }
 
 void FailPopup::Hide() {

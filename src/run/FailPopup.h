@@ -33,9 +33,10 @@ class FailPopup : public BasePanel {
   // Its parent object is the popup's button area.
   engine::Ref<engine::Button> closeBtn;
   engine::Ref<engine::GameObject> failTitle;
-  // Optional labels: the whole seconds left and the run's score.
+  // Optional labels: the whole seconds left, the run's score and the mode's best.
   engine::Ref<engine::Text> txtCountdown;
   engine::Ref<engine::Text> txtScore;
+  engine::Ref<engine::Text> txtBest;
 
   // How the popup asks for ads; empty means the ads controller.
   AdRequest showRewarded;
@@ -58,6 +59,7 @@ class FailPopup : public BasePanel {
   bool leaving_ = false;
 
   engine::Routine ContinueCountdown();
+  void ShowScores();
   void ShowRemaining();
   void StopCountdown();
   void FinishRun();

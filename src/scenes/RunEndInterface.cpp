@@ -92,19 +92,20 @@ void BuildPauseGame(GameObject* canvas) {
 void BuildContinueOffer(FailPopup& popup, GameObject* window) {
   GameObject* area = ui::CreateStretched("ButtonArea", window);
   Label("ContinueTitle", area, {0.0f, 450.0f}, {760.0f, 140.0f}, "CONTINUE?", 96.0f, kBrown);
-  GameObject* ring = ui::CreateUIObject("Countdown", area, ui::kCenter, ui::kCenter, {0.0f, -70.0f}, {320.0f, 320.0f});
+  GameObject* ring = ui::CreateUIObject("Countdown", area, ui::kCenter, ui::kCenter, {0.0f, -140.0f}, {260.0f, 260.0f});
   ui::AddImage(ring, kRingBack, Ring())->raycastTarget = false;
   engine::Image* fill = ui::AddImage(ui::CreateStretched("cdTimeImg", ring), kOrange, Ring());
   fill->fillMethod = engine::FillMethod::Radial360;
+  fill->fillOrigin = 2;
   fill->raycastTarget = false;
   popup.cdTimeImg = fill;
-  popup.txtCountdown = Label("Seconds", ring, {}, {300.0f, 300.0f}, "5", 130.0f, kBrown);
+  popup.txtCountdown = Label("Seconds", ring, {}, {240.0f, 240.0f}, "5", 110.0f, kBrown);
 
-  popup.continueBtn = RoundButton("continueBtn", area, {0.0f, -340.0f}, {600.0f, 160.0f}, "CONTINUE", 68.0f, kGreen,
+  popup.continueBtn = RoundButton("continueBtn", area, {0.0f, -380.0f}, {600.0f, 160.0f}, "CONTINUE", 68.0f, kGreen,
                                   Color::White());
   GameObject* adMark = Box("AdMark", popup.continueBtn->gameObject(), {-230.0f, 40.0f}, {110.0f, 70.0f}, kOrange);
   Label("Label", adMark, {}, {110.0f, 70.0f}, "AD", 40.0f, Color::White());
-  popup.closeBtn = RoundButton("closeBtn", area, {0.0f, -500.0f}, {420.0f, 100.0f}, "No, thanks", 52.0f,
+  popup.closeBtn = RoundButton("closeBtn", area, {0.0f, -520.0f}, {420.0f, 100.0f}, "No, thanks", 52.0f,
                                Color::Clear(), {0.55f, 0.45f, 0.35f, 1.0f});
 }
 
@@ -116,6 +117,7 @@ FailPopup* BuildFailPopup(GameObject* canvas) {
   popup->failTitle = Label("Title", window, {0.0f, 450.0f}, {800.0f, 140.0f}, "GAME OVER", 110.0f, kBrown)->gameObject();
   Label("ScoreCaption", window, {0.0f, 320.0f}, {600.0f, 80.0f}, "SCORE", 56.0f, {0.65f, 0.5f, 0.35f, 1.0f});
   popup->txtScore = Label("Score", window, {0.0f, 210.0f}, {700.0f, 160.0f}, "0", 150.0f, kOrange);
+  popup->txtBest = Label("Best", window, {0.0f, 90.0f}, {700.0f, 80.0f}, "", 56.0f, {0.65f, 0.5f, 0.35f, 1.0f});
   BuildContinueOffer(*popup, window);
   root->SetActive(false);
   return popup;
@@ -125,9 +127,9 @@ WinPanel* BuildWinPanel(GameObject* canvas) {
   GameObject* root = ui::CreateStretched("WinPanel", canvas);
   ui::AddImage(root, {0.0f, 0.0f, 0.0f, 0.6f});
   auto* panel = root->AddComponent<WinPanel>();
-  GameObject* window = Box("Window", root, {0.0f, 40.0f}, {880.0f, 640.0f}, kCream);
-  Label("Title", window, {0.0f, 150.0f}, {800.0f, 160.0f}, "LEVEL COMPLETE!", 96.0f, kBrown);
-  Label("Message", window, {0.0f, -60.0f}, {760.0f, 200.0f}, "The next level is unlocked", 56.0f, kOrange);
+  GameObject* window = Box("Window", root, {0.0f, 40.0f}, {880.0f, 560.0f}, kCream);
+  Label("Title", window, {0.0f, 120.0f}, {820.0f, 160.0f}, "LEVEL COMPLETE!", 76.0f, kBrown);
+  Label("Message", window, {0.0f, -70.0f}, {760.0f, 200.0f}, "The next level is unlocked", 52.0f, kOrange);
   root->SetActive(false);
   return panel;
 }
