@@ -110,6 +110,11 @@ void FailPopup::OnBtnContinueClicked() {
   engine::Ref<FailPopup> self(this);
   RequestRewarded([self](bool done) {
     if (!done || !self) return;
+    // A reward that comes after the offer ran out cannot bring the run back.
+    if (!self->countingDown()) {
+      engine::Log::Debug("Rewarded ad finished after the continue offer ended");
+      return;
+    }
     effects::PlaySound(SoundController::BTN_TAP);
     if (GameController* controller = GameController::Instance.get()) controller->OnContinue();
     self->Hide();

@@ -86,6 +86,20 @@ TEST_F(RunEndTest, RewardedContinueResumesTheRunOnceAndASecondLossGoesStraightTo
   EXPECT_EQ(interstitialAsks, 1);
 }
 
+TEST_F(RunEndTest, ARewardArrivingAfterTheOfferRanOutDoesNotContinue) {
+  BuildRunEnd();
+  Lose();
+  StepSeconds(1.0);
+  popup->continueBtn->Click();
+  StepSeconds(4.1);
+  ASSERT_FALSE(popup->countingDown());
+  AnswerRewarded(true);
+  EXPECT_FALSE(controller->hasContinue);
+  EXPECT_FALSE(controller->started);
+  StepSeconds(2.6);
+  EXPECT_EQ(interstitialAsks, 1) << "the run is left as if the player had given up";
+}
+
 TEST_F(RunEndTest, GivingUpRewindsTheTowerThenRecordsShowsAnInterstitialAndReloadsBehindTheCover) {
   BuildRunEnd();
   controller->score = 9;
@@ -123,6 +137,8 @@ struct ScoreCase {
   int best, total, gravityBest, gravityTotal;
   int wantBest, wantTotal, wantGravityBest, wantGravityTotal;
 };
+
+void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
 
 class RunEndScoreTest : public RunEndTest, public ::testing::WithParamInterface<ScoreCase> {};
 

@@ -44,6 +44,8 @@ const Mode kModes[] = {
     {5, &PlayerData::unlockedOceanLevel, &DataManager::completedOcean},
 };
 
+void PrintTo(const Mode& mode, std::ostream* out) { *out << "challenge " << mode.type; }
+
 class RunEndWinModeTest : public RunEndWinTest, public ::testing::WithParamInterface<Mode> {};
 
 TEST_P(RunEndWinModeTest, AWinUnlocksTheNextLevelOfItsModeAfterTwoSeconds) {
