@@ -22,6 +22,8 @@
 #include "run/FoundItems.h"
 #include "run/GameController.h"
 #include "run/Spawner.h"
+#include "run/WinPanel.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -241,7 +243,8 @@ bool Character::PassHighScoreLine(GameController& controller) {
   conquered = true;
   controller.HighScoreFX();
   if (!controller.IsChallengeRun()) return false;
-  engine::Log::Debug("Finish line crossed; the win panel opens once challenge runs are in the scene");
+  UIController* ui = UIController::Instance();
+  if (ui && ui->winPanel) ui->winPanel->Show();
   ResetJump();
   return true;
 }

@@ -1,16 +1,73 @@
 #pragma once
 
-#include "engine/Component.h"
+#include <functional>
 
-// The popup that opens when the capybara has been caught. It shows itself; the continue
-// offer, the countdown and leaving the run belong to the run-end screens.
-class FailPopup : public engine::Component {
-  ENGINE_COMPONENT(FailPopup, engine::Component)
+#include "engine/Coroutine.h"
+#include "engine/Object.h"
+#include "ui/BasePanel.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+// Opens when the capybara has been caught. Offers one continue for a rewarded ad while a
+// 5-second countdown (game time) runs; giving up or running out rewinds the tower, records
+// the run's result and leaves the run.
+class FailPopup : public BasePanel {
+  ENGINE_COMPONENT(FailPopup, BasePanel)
 
  public:
-  virtual void Show();
-  virtual void Hide();
-  bool IsShowing() const;
+  using AdAnswer = std::function<void(bool done)>;
+  using AdRequest = std::function<void(AdAnswer)>;
 
+  static constexpr float kContinueSeconds = 5.0f;
+  // The player may give up once the countdown is down to this.
+  static constexpr float kCloseShownAt = 3.0f;
+  static constexpr float kLeaveDelaySeconds = 0.5f;
+
+  engine::Ref<engine::Image> cdTimeImg;
+  engine::Ref<engine::Button> continueBtn;
+  // Its parent object is the popup's button area.
+  engine::Ref<engine::Button> closeBtn;
+  engine::Ref<engine::GameObject> failTitle;
+  // Optional labels: the whole seconds left, the run's score and the mode's best.
+  engine::Ref<engine::Text> txtCountdown;
+  engine::Ref<engine::Text> txtScore;
+  engine::Ref<engine::Text> txtBest;
+
+  // How the popup asks for ads; empty means the ads controller.
+  AdRequest showRewarded;
+  AdRequest showInterstitial;
+
+  void Show() override;
+  void Hide() override;
+  void OnBtnContinueClicked();
+  void OnBtnCloseClicked();
+
+  float remainingTime() const { return remaining_; }
+  bool countingDown() const { return countdown_ != 0; }
+
+  void Awake() override;
   void Inspect(engine::Inspector& inspector) override;
+
+ private:
+  float remaining_ = 0.0f;
+  engine::CoroutineId countdown_ = 0;
+  bool leaving_ = false;
+
+  engine::Routine ContinueCountdown();
+  void ShowScores();
+  void ShowRemaining();
+  void StopCountdown();
+  void FinishRun();
+  void StartEndSequence();
+  engine::Routine DelayClosePopup();
+  void RecordResult();
+  void LeaveRun();
+  engine::GameObject* ButtonArea() const;
+  void RequestRewarded(AdAnswer answer);
+  void RequestInterstitial(AdAnswer answer);
 };

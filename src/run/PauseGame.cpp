@@ -45,4 +45,5 @@ void PauseGame::Inspect(engine::Inspector& inspector) {
   Singleton<PauseGame>::Inspect(inspector);
   inspector.Field("showing", bg && bg->activeSelf());
   inspector.Field("txtCount", txtCount ? txtCount->text : std::string());
+  inspector.Operation("OnPauseGame", [this] { OnPauseGame(); });
 }

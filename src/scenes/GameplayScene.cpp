@@ -25,10 +25,9 @@
 #include "run/CoinBag.h"
 #include "run/CoinFX.h"
 #include "run/Combo.h"
-#include "run/FailPopup.h"
 #include "run/GameController.h"
-#include "run/PauseGame.h"
 #include "run/Spawner.h"
+#include "scenes/RunEndInterface.h"
 #include "services/AdsController.h"
 #include "services/FirebaseController.h"
 #include "ui/UIController.h"
@@ -410,21 +409,7 @@ void BuildCanvas(GameController& controller) {
   warning->SetActive(false);
   ui->warningAd = warning;
 
-  GameObject* fail = CreateStretchedUI("FailPopup", canvas);
-  fail->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.55f};
-  GameObject* failTitle = CreateUI("Title", fail, {0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 200.0f});
-  AddLabel(*failTitle, "Caught!", 140.0f);
-  ui->failPopup = fail->AddComponent<FailPopup>();
-  fail->SetActive(false);
-
-  GameObject* pauseObject = CreateStretchedUI("PauseGame", canvas);
-  auto* pause = pauseObject->AddComponent<PauseGame>();
-  GameObject* overlay = CreateStretchedUI("Overlay", pauseObject);
-  overlay->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.45f};
-  GameObject* count = CreateUI("Count", overlay, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 500.0f});
-  pause->txtCount = AddLabel(*count, "", 80.0f);
-  overlay->SetActive(false);
-  pause->bg = overlay;
+  BuildRunEndInterface(canvas, *ui);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@ namespace engine {
 class GameObject;
 }
 class FailPopup;
+class RewardPanel;
+class TransitionPanel;
+class WinPanel;
 
 // Holds the screens and popups of the "Gameplay" scene that other parts of the game open.
 class UIController : public Singleton<UIController> {
@@ -18,6 +21,9 @@ class UIController : public Singleton<UIController> {
   // The notice shown for 3 s before a mid-run interstitial.
   engine::Ref<engine::GameObject> warningAd;
   engine::Ref<FailPopup> failPopup;
+  engine::Ref<WinPanel> winPanel;
+  engine::Ref<RewardPanel> rewardPanel;
+  engine::Ref<TransitionPanel> transitionPanel;
 
   void Inspect(engine::Inspector& inspector) override;
 };
