@@ -18,6 +18,8 @@ void AdsController::ShowRewarded(AdCallback callback) {
   if (callback) callback(false);
 }
 
+void AdsController::ShowCollapse() { engine::Log::Debug("No collapsible ad available"); }
+
 void AdsController::ClearAdsTime() { timeShowInterstitial = static_cast<float>(engine::Time::time()); }
 
 void AdsController::Inspect(engine::Inspector& inspector) {

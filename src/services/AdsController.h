@@ -22,6 +22,11 @@ class AdsController : public Singleton<AdsController> {
   void ClearAdsTime();
 
   float timeShowInterstitial = 0.0f;
+  // Whether the banner has been on screen at least once since start.
+  bool isBannerShown = false;
+  bool IsBannerShown() const { return isBannerShown; }
+  // The collapsible banner of the home screen; none is served yet.
+  void ShowCollapse();
 
   void Inspect(engine::Inspector& inspector) override;
 };
