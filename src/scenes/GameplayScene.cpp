@@ -29,6 +29,7 @@
 #include "run/GameController.h"
 #include "run/PauseGame.h"
 #include "run/Spawner.h"
+#include "scenes/GameplayInterface.h"
 #include "services/AdsController.h"
 #include "ui/UIController.h"
 
@@ -440,4 +441,5 @@ void BuildGameplayScene(engine::Scene&) {
   BuildCapybara();
   BuildWorldEffects(*controller);
   BuildCanvas(*controller);
+  BuildGameplayInterface();
 }
