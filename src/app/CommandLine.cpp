@@ -53,6 +53,8 @@ a comment; blank lines are ignored.
   bot perfect|sloppy|off        let the bot tap during runs
   pause | resume                the application goes to the background / comes back
   focus on|off                  the application gains / loses focus
+  key escape|back               press the Escape key / the platform's back action, then
+                                run one frame
   quit                          quit the game and end the script (exit code 0)
   set_now ISO_TIME              pin the wall clock to a moment
   advance_clock SECONDS         move the wall clock by SECONDS (may be negative)

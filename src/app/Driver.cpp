@@ -147,6 +147,9 @@ Driver::Failure Driver::Execute(const ScriptCommand& command) {
     case CommandKind::Focus: engine_.SendApplicationFocus(command.on); return {};
     case CommandKind::Quit: stopped_ = true; return {};
     case CommandKind::Net: platform::Network::SetOnline(command.on); return {};
+    case CommandKind::Key:
+      engine::Input::QueueKeyDown(command.on ? engine::Key::Escape : engine::Key::Back);
+      return RunFrames(1);
     case CommandKind::Screenshot:
       if (engine::Screenshots::Take(command.text)) return {};
       return "could not save a screenshot to " + Quoted(command.text);

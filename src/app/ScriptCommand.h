@@ -11,7 +11,7 @@ namespace app {
 
 enum class CommandKind {
   Frames, Wait, Tap, Click, Call, Until, Expect, Print, Prefs, Bot, Pause, Resume, Focus, Quit,
-  SetNow, AdvanceClock, Net, Screenshot, AdsFill, AdsLatency, AdsDisplayFail
+  SetNow, AdvanceClock, Net, Screenshot, AdsFill, AdsLatency, AdsDisplayFail, Key
 };
 
 // One parsed line of a driver script. Only the fields its kind uses are set.
@@ -23,7 +23,7 @@ struct ScriptCommand {
   std::optional<engine::Vec2> point;     // tap X Y, on the reference canvas
   std::string text;                      // click path, prefs key, screenshot file, bot mode
   std::optional<Expression> expression;  // until, expect, print, call (its path)
-  bool on = false;                       // focus, net (online), ads display_fail
+  bool on = false;                       // focus, net (online), ads display_fail, key (escape)
   engine::WallClock::TimePoint moment;   // set_now
 };
 

@@ -199,6 +199,7 @@ const std::map<std::string_view, Handler>& Handlers() {
       {"pause", [](std::string_view a) { return NoArguments(CommandKind::Pause, "pause", a); }},
       {"resume", [](std::string_view a) { return NoArguments(CommandKind::Resume, "resume", a); }},
       {"focus", [](std::string_view a) { return OneSwitch(CommandKind::Focus, "focus", a, "on", "off"); }},
+      {"key", [](std::string_view a) { return OneSwitch(CommandKind::Key, "key", a, "escape", "back"); }},
       {"quit", [](std::string_view a) { return NoArguments(CommandKind::Quit, "quit", a); }},
       {"set_now", ParseSetNow},
       {"advance_clock", [](std::string_view a) { return ParseSecondsCommand(CommandKind::AdvanceClock, "advance_clock", a, true); }},

@@ -7,11 +7,15 @@
 #include "data/Catalogues.h"
 #include "engine/AudioClip.h"
 #include "engine/DataFolder.h"
+#include "engine/Engine.h"
 #include "engine/Inspector.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/WallClock.h"
+#include "ui/HomeScreenPanel.h"
+#include "ui/StartUnlockDailyPopup.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -154,6 +158,40 @@ bool DataManager::CountLoginDay() {
   playerData.lastDayLogin = today;
   playerData.dayLoginCount += 1;
   return true;
+}
+
+void DataManager::GrantStartingItems() { ItemUnlocking::GrantStartingItems(playerData, itemDatas); }
+
+namespace {
+
+// The badges live on the home screen of the current scene, when it has one.
+UIController* CurrentUI() { return engine::Engine::Current().FindObjectOfType<UIController>(true); }
+
+}  // namespace
+
+void DataManager::UpdateHighestScoreUnlockItem() {
+  ItemUnlocking::ApplyScoreRule(playerData, itemDatas, ItemUnlockType::HighestScore, playerData.highScore);
+  if (UIController* ui = CurrentUI()) ui->SetNotifiCollectionBtn();
+}
+
+void DataManager::UpdateTotalScoreUnlockItem() {
+  ItemUnlocking::ApplyScoreRule(playerData, itemDatas, ItemUnlockType::TotalScore, playerData.totalScore);
+  if (UIController* ui = CurrentUI()) ui->SetNotifiCollectionBtn();
+}
+
+void DataManager::UpdateDailyRewardItem() {
+  std::optional<ItemData> gift = ItemUnlocking::DueDailyGift(playerData, dailyGiftDatas);
+  UIController* ui = CurrentUI();
+  if (gift && ui && ui->startUnlockDailyPopup) ui->startUnlockDailyPopup->Show(*gift);
+  if (ui && ui->homeScreenPanel) ui->homeScreenPanel->SetNotifiDailyBtn();
+}
+
+bool DataManager::CheckHaveEnoughGoldToBuyShop() const {
+  return ItemUnlocking::HaveEnoughGoldToBuyShop(playerData, shopDatas);
+}
+
+ItemUnlocking::UnlockHint DataManager::GetUnlockHint(const ItemData& item) const {
+  return ItemUnlocking::HintFor(playerData, item);
 }
 
 void DataManager::Save() {

@@ -8,6 +8,7 @@
 
 #include "data/CatalogueTypes.h"
 #include "data/GoldNotification.h"
+#include "data/ItemUnlocking.h"
 #include "data/PlayerData.h"
 #include "engine/Sprite.h"
 #include "foundation/Singleton.h"
@@ -75,6 +76,16 @@ class DataManager : public Singleton<DataManager> {
   // Counts today as a login day if the last counted day was another day of the year.
   // Returns true when a new day was counted.
   bool CountLoginDay();
+
+  // Unlocking: the items owned from the start, the two score checks (each refreshes the
+  // collection badge), the daily-gift check (refreshes the daily badge), hints and the
+  // store's gold check.
+  void GrantStartingItems();
+  void UpdateHighestScoreUnlockItem();
+  void UpdateTotalScoreUnlockItem();
+  void UpdateDailyRewardItem();
+  bool CheckHaveEnoughGoldToBuyShop() const;
+  ItemUnlocking::UnlockHint GetUnlockHint(const ItemData& item) const;
 
   void Awake() override;
   void OnApplicationPause(bool paused) override;

@@ -27,6 +27,7 @@
 #include "run/Combo.h"
 #include "run/GameController.h"
 #include "run/Spawner.h"
+#include "scenes/GameplayInterface.h"
 #include "scenes/RunEndInterface.h"
 #include "services/AdsController.h"
 #include "services/FirebaseController.h"
@@ -427,4 +428,5 @@ void BuildGameplayScene(engine::Scene&) {
   BuildCapybara();
   BuildWorldEffects(*controller);
   BuildCanvas(*controller);
+  BuildGameplayInterface();
 }

@@ -107,6 +107,8 @@ void BuildContinueOffer(FailPopup& popup, GameObject* window) {
   Label("Label", adMark, {}, {110.0f, 70.0f}, "AD", 40.0f, Color::White());
   popup.closeBtn = RoundButton("closeBtn", area, {0.0f, -520.0f}, {420.0f, 100.0f}, "No, thanks", 52.0f,
                                Color::Clear(), {0.55f, 0.45f, 0.35f, 1.0f});
+  // The back key gives up as the close button does, once that button is offered.
+  popup.backButton = popup.closeBtn;
 }
 
 FailPopup* BuildFailPopup(GameObject* canvas) {
@@ -134,16 +136,6 @@ WinPanel* BuildWinPanel(GameObject* canvas) {
   return panel;
 }
 
-TransitionPanel* BuildTransition(GameObject* mainCanvas) {
-  GameObject* layer = ui::CreateCanvas("TransitionCanvas", kTransitionCanvasOrder);
-  GameObject* root = ui::CreateStretched("TransitionPanel", layer);
-  ui::AddImage(root, {0.98f, 0.84f, 0.55f, 1.0f});
-  Label("Loading", root, {0.0f, 0.0f}, {900.0f, 200.0f}, "Loading...", 90.0f, kBrown);
-  auto* panel = root->AddComponent<TransitionPanel>();
-  panel->mainCanvas = mainCanvas;
-  root->SetActive(false);
-  return panel;
-}
 
 }  // namespace
 
@@ -151,5 +143,4 @@ void BuildRunEndInterface(GameObject* mainCanvas, UIController& controller) {
   controller.failPopup = BuildFailPopup(mainCanvas);
   controller.winPanel = BuildWinPanel(mainCanvas);
   BuildPauseGame(mainCanvas);
-  controller.transitionPanel = BuildTransition(mainCanvas);
 }

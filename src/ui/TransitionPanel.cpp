@@ -7,23 +7,24 @@
 
 void TransitionPanel::Show(std::function<void()> callback) {
   BasePanel::Show();
-  SetLayersActive(false);
+  ShowLayers(false);
   callback_ = std::move(callback);
-  StartCoroutine(CoverThenRun());
+  StopCoroutine(cover_);
+  cover_ = StartCoroutine(Cover());
 }
 
-engine::Routine TransitionPanel::CoverThenRun() {
+engine::Routine TransitionPanel::Cover() {
   co_await engine::WaitForSecondsRealtime{loadingTime};
-  SetLayersActive(true);
+  ShowLayers(true);
   std::function<void()> callback = std::move(callback_);
   callback_ = nullptr;
   if (callback) callback();
   Hide();
 }
 
-void TransitionPanel::SetLayersActive(bool active) {
-  if (mainCanvas) mainCanvas->SetActive(active);
-  if (capyHouseCanvas) capyHouseCanvas->SetActive(active);
+void TransitionPanel::ShowLayers(bool shown) {
+  if (mainCanvas) mainCanvas->SetActive(shown);
+  if (capyHouseCanvas) capyHouseCanvas->SetActive(shown);
 }
 
 void TransitionPanel::Inspect(engine::Inspector& inspector) {

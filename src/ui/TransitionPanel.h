@@ -10,8 +10,8 @@ namespace engine {
 class GameObject;
 }
 
-// The full-screen cover shown while the scene is reloaded. It hides the screen layers
-// beneath it for loadingTime seconds of real time, then runs its callback.
+// The full-screen cover shown while the scene is reloaded: it hides the screen layers,
+// waits, then runs what it was shown for (the reload).
 class TransitionPanel : public BasePanel {
   ENGINE_COMPONENT(TransitionPanel, BasePanel)
 
@@ -20,14 +20,15 @@ class TransitionPanel : public BasePanel {
   engine::Ref<engine::GameObject> capyHouseCanvas;
   float loadingTime = 3.0f;
 
-  using BasePanel::Show;
+  void Show() override { Show(nullptr); }
   void Show(std::function<void()> callback);
 
   void Inspect(engine::Inspector& inspector) override;
 
  private:
-  std::function<void()> callback_;
+  engine::Routine Cover();
+  void ShowLayers(bool shown);
 
-  engine::Routine CoverThenRun();
-  void SetLayersActive(bool active);
+  std::function<void()> callback_;
+  engine::CoroutineId cover_{};
 };

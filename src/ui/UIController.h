@@ -1,29 +1,112 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
+#include "engine/Coroutine.h"
 #include "engine/Object.h"
+#include "engine/Prefab.h"
 #include "foundation/Singleton.h"
 
 namespace engine {
+class Button;
 class GameObject;
-}
+class Text;
+}  // namespace engine
+class AgePanel;
+class BasePanel;
+class ChallengePanel;
+class DailyRewardPopup;
+class EventPanel;
 class FailPopup;
+class HomeScreenPanel;
+class ProfilePopup;
+class RankingPanel;
+class RateUsPopup;
 class RewardPanel;
+class SelectChallengePanel;
+class SettingPopup;
+class SharePopup;
+class SkinPanel;
+class StartUnlockDailyPopup;
+class StorePanel;
+class TopbarPanel;
 class TransitionPanel;
+class TutPanel;
+class UnlockItemPopup;
 class WinPanel;
 
-// Holds the screens and popups of the "Gameplay" scene that other parts of the game open.
+// Knows every screen and popup of the "Gameplay" scene: opens the first one, switches the
+// play mode, flies coins to the gold counter and counts it up, keeps the collection badge
+// current and sends the back key to the topmost open panel.
 class UIController : public Singleton<UIController> {
   ENGINE_COMPONENT(UIController, Singleton<UIController>)
 
  public:
+  static constexpr float kWidthMatchAspect = 0.5625f;
+  static constexpr float kCoinSpreadSeconds = 0.5f;
+  static constexpr int kCoinVibrationMilliseconds = 50;
+
+  // The width-or-height match given to the canvas scaler at start.
+  float canvasMatch = 0.0f;
+
+  engine::Ref<TopbarPanel> topbarPanel;
+  engine::Ref<HomeScreenPanel> homeScreenPanel;
+  engine::Ref<RewardPanel> rewardPanel;
+  engine::Ref<StorePanel> storePanel;
+  engine::Ref<WinPanel> winPanel;
+  engine::Ref<SkinPanel> skinPanel;
+  engine::Ref<TutPanel> tutPanel;
+  engine::Ref<EventPanel> eventPanel;
+  engine::Ref<RankingPanel> rankingPanel;
+  engine::Ref<ChallengePanel> challengePanel;
+  engine::Ref<SelectChallengePanel> selectChallengePanel;
+  engine::Ref<AgePanel> agePanel;
+  engine::Ref<TransitionPanel> transitionPanel;
+  engine::Ref<FailPopup> failPopup;
+  engine::Ref<DailyRewardPopup> dailyRewardPopup;
+  engine::Ref<UnlockItemPopup> unlockItemPopup;
+  engine::Ref<StartUnlockDailyPopup> startUnlockDailyPopup;
+  engine::Ref<SettingPopup> settingPopup;
+  engine::Ref<RateUsPopup> rateUsPopup;
+  engine::Ref<ProfilePopup> profilePopup;
+  engine::Ref<SharePopup> sharePopup;
+
+  engine::PrefabPtr goldPrefab;
+  engine::Ref<engine::GameObject> classicBanner;
+  engine::Ref<engine::GameObject> gravityBanner;
+  engine::Ref<engine::Button> swapModeButton;
   // The "tap to play" sign shown for a moment when a run starts.
   engine::Ref<engine::GameObject> startIcon;
   // The notice shown for 3 s before a mid-run interstitial.
   engine::Ref<engine::GameObject> warningAd;
-  engine::Ref<FailPopup> failPopup;
-  engine::Ref<WinPanel> winPanel;
-  engine::Ref<RewardPanel> rewardPanel;
-  engine::Ref<TransitionPanel> transitionPanel;
+  engine::Ref<engine::GameObject> capyHouseCanvas;
 
+  void TogglePlayMode();
+  void SetNotifiCollectionBtn();
+  void SpawnGold(engine::GameObject* startPos, engine::GameObject* des, float duration, int count,
+                 std::function<void()> callback = nullptr);
+  void PlayChangeGoldEffect(engine::Text* txtGold, std::function<void()> callback = nullptr);
+  void ShowRate();
+  // Stops every tween and reloads "Gameplay" behind the transition cover.
+  void ReloadGameplay();
+  // Presses the close or back control of the topmost open panel, as a tap would. False
+  // when no open panel takes the back key.
+  bool PressBack();
+  // The topmost open panel, by drawing order; null when none is open.
+  BasePanel* TopmostPanel() const;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
   void Inspect(engine::Inspector& inspector) override;
+
+ private:
+  void FitCanvas();
+  void RunUnlockChecks();
+  void ShowFirstPanel();
+  void FlyCoin(engine::GameObject* coin, engine::GameObject* startPos, engine::GameObject* des, float flight,
+               const std::shared_ptr<std::function<void()>>& callback);
+  engine::Routine CountGold(engine::Ref<engine::Text> txtGold, std::function<void()> callback);
+  void LeaveRunForNow();
 };

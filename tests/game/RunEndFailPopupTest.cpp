@@ -201,6 +201,7 @@ TEST_F(RunEndTest, AFoundItemIsOfferedInsteadOfTheInterstitial) {
   engine::Engine::Current().BeginBuild();
   engine::GameObject* panelObject = engine::GameObject::Create("RewardPanel", canvas);
   auto* rewards = panelObject->AddComponent<RecordingRewardPanel>();
+  rewards->showAnim = false;  // no holder with a dim around it here
   panelObject->SetActive(false);
   engine::Engine::Current().EndBuild();
   ui->rewardPanel = rewards;

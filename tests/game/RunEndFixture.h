@@ -53,8 +53,16 @@ class RunEndTest : public RunTest {
     canvas = engine::ui::CreateCanvas("Canvas");
     ui = canvas->AddComponent<UIController>();
     BuildRunEndInterface(canvas, *ui);
+    engine::GameObject* cover = engine::ui::CreateStretched("TransitionPanel", engine::ui::CreateCanvas("Cover", 30));
+    auto* transition = cover->AddComponent<TransitionPanel>();
+    transition->mainCanvas = canvas;
+    cover->SetActive(false);
+    ui->transitionPanel = transition;
     engine.EndBuild();
     popup = ui->failPopup.get();
+    // The rules are checked, not the shared pop-out animation: panels hide at once.
+    popup->showAnim = false;
+    if (ui->winPanel) ui->winPanel->showAnim = false;
     popup->showRewarded = [this](FailPopup::AdAnswer answer) {
       ++rewardedAsks;
       pendingRewarded = std::move(answer);

@@ -1,0 +1,40 @@
+#include "platform/ReviewFlow.h"
+
+#include "engine/Log.h"
+
+namespace platform {
+namespace {
+
+bool failRequest_ = false;
+bool failLaunch_ = false;
+int requests_ = 0;
+int launches_ = 0;
+
+}  // namespace
+
+void ReviewFlow::RequestReviewFlow(const RequestCallback& callback) {
+  ++requests_;
+  engine::Log::Debug(failRequest_ ? "Review information could not be requested" : "Review information requested");
+  if (callback) callback(!failRequest_, ReviewInfo{failRequest_ ? "" : "desktop-review"});
+}
+
+void ReviewFlow::LaunchReviewFlow(const ReviewInfo& info, const LaunchCallback& callback) {
+  ++launches_;
+  engine::Log::Debugf("Review flow launched with {}", info.token);
+  if (callback) callback(!failLaunch_);
+}
+
+void ReviewFlow::SetFailures(bool failRequest, bool failLaunch) {
+  failRequest_ = failRequest;
+  failLaunch_ = failLaunch;
+}
+
+int ReviewFlow::requests() { return requests_; }
+int ReviewFlow::launches() { return launches_; }
+
+void ReviewFlow::Reset() {
+  failRequest_ = failLaunch_ = false;
+  requests_ = launches_ = 0;
+}
+
+}  // namespace platform

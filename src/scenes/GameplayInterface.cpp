@@ -1,0 +1,480 @@
+#include "scenes/GameplayInterface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/HorizontalLayoutGroup.h"
+#include "engine/Image.h"
+#include "engine/Prefab.h"
+#include "engine/ScrollRect.h"
+#include "engine/SkeletonGraphic.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "engine/UIBuild.h"
+#include "ui/AgePanel.h"
+#include "ui/ChallengePanel.h"
+#include "ui/DailyRewardPopup.h"
+#include "ui/EventPanel.h"
+#include "ui/HomeScreenPanel.h"
+#include "ui/NotifiBtn.h"
+#include "ui/ProfilePopup.h"
+#include "ui/RankingBoard.h"
+#include "ui/RankingPanel.h"
+#include "ui/RateUsPopup.h"
+#include "ui/RewardPanel.h"
+#include "ui/SafeArea.h"
+#include "ui/SelectChallengePanel.h"
+#include "ui/SettingPopup.h"
+#include "ui/SharePopup.h"
+#include "ui/SkinPanel.h"
+#include "ui/StartUnlockDailyPopup.h"
+#include "ui/StorePanel.h"
+#include "ui/TopbarPanel.h"
+#include "ui/TransitionPanel.h"
+#include "ui/TutPanel.h"
+#include "ui/UIController.h"
+#include "ui/UnlockItemPopup.h"
+
+namespace {
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr int kMainOrder = 5;
+constexpr int kHouseOrder = 6;
+constexpr int kPopupOrder = 10;
+constexpr int kTransitionOrder = 30;
+
+// Where the world capybara stands on the canvas: the home screen's figure covers it exactly
+// (150 canvas units per world unit, feet 2.2 units below the middle, 1.2 × 1 units).
+constexpr Vec2 kHeroCentre{0.0f, -255.0f};
+constexpr Vec2 kHeroSize{180.0f, 150.0f};
+
+const Color kInk{0.27f, 0.17f, 0.1f, 1.0f};
+const Color kCream{1.0f, 0.97f, 0.9f, 1.0f};
+const Color kGold{1.0f, 0.8f, 0.2f, 1.0f};
+
+// ---------------------------------------------------------------- art
+
+float Smooth(float edge, float distance) { return std::clamp(edge - distance + 0.5f, 0.0f, 1.0f); }
+
+// A rounded box, lighter at the top, with a darker rim and a soft drop shadow at the foot.
+engine::Sprite RoundBox(const std::string& name, Color top, Color bottom, int width = 240, int height = 240,
+                        float radius = 60.0f) {
+  Color rim{bottom.r * 0.7f, bottom.g * 0.7f, bottom.b * 0.7f, 1.0f};
+  return engine::Sprite::Paint(name, width, height, [=](int x, int y) {
+    float w = static_cast<float>(width);
+    float h = static_cast<float>(height) - 10.0f;
+    float px = static_cast<float>(x) + 0.5f;
+    float py = static_cast<float>(y) + 0.5f;
+    auto inside = [&](float ox, float oy, float ow, float oh, float r) {
+      float qx = std::max(std::fabs(px - (ox + ow * 0.5f)) - (ow * 0.5f - r), 0.0f);
+      float qy = std::max(std::fabs(py - (oy + oh * 0.5f)) - (oh * 0.5f - r), 0.0f);
+      return Smooth(r, std::sqrt(qx * qx + qy * qy));
+    };
+    float body = inside(0.0f, 0.0f, w, h, radius);
+    float shadow = inside(0.0f, 10.0f, w, h, radius);
+    float inner = inside(8.0f, 8.0f, w - 16.0f, h - 18.0f, std::max(radius - 8.0f, 1.0f));
+    Color fill = engine::Lerp(top, bottom, py / h);
+    Color c = engine::Lerp(rim, fill, inner);
+    c.a = body;
+    if (body < 1.0f) {
+      Color s{0.0f, 0.0f, 0.0f, 0.25f * shadow};
+      return body > 0.0f ? engine::Lerp(s, c, body) : s;
+    }
+    return c;
+  });
+}
+
+engine::Sprite Circle(const std::string& name, Color fill, int size = 64) {
+  return engine::Sprite::Paint(name, size, size, [=](int x, int y) {
+    float r = static_cast<float>(size) * 0.5f;
+    float dx = static_cast<float>(x) + 0.5f - r;
+    float dy = static_cast<float>(y) + 0.5f - r;
+    Color c = fill;
+    c.a *= Smooth(r - 1.0f, std::sqrt(dx * dx + dy * dy));
+    return c;
+  });
+}
+
+engine::Sprite Icon(const std::string& item) { return engine::Sprite::Load("IconShop/" + item); }
+
+// ---------------------------------------------------------------- building blocks
+
+engine::Text* Label(GameObject* parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
+                    float fontSize, Color color = kInk) {
+  engine::Text* label = ui::CreateText(name, parent, position, size, text, fontSize, color);
+  label->bold = true;
+  return label;
+}
+
+// A round-cornered button with an optional picture above its caption.
+engine::Button* MenuButton(const std::string& name, GameObject* parent, Vec2 position, Vec2 size,
+                           const engine::Sprite& look, const std::string& caption, const engine::Sprite& icon = {}) {
+  engine::Button* button = ui::CreateButton(name, parent, position, size, "", {}, Color::White());
+  button->gameObject()->GetComponent<engine::Image>()->sprite = look;
+  if (!icon.empty()) {
+    ui::CreateImage("Icon", button->gameObject(), {0.0f, size.y * 0.1f}, {size.x * 0.62f, size.y * 0.62f},
+                    Color::White(), icon);
+  }
+  if (!caption.empty()) {
+    float y = icon.empty() ? 0.0f : -size.y * 0.33f;
+    Label(button->gameObject(), "Caption", {0.0f, y}, {size.x + 40.0f, 60.0f}, caption, icon.empty() ? 52.0f : 34.0f,
+          icon.empty() ? Color::White() : kInk);
+  }
+  return button;
+}
+
+// A menu button whose first child is its badge (a red dot with "!").
+NotifiBtn* BadgeButton(const std::string& name, GameObject* parent, Vec2 position, const engine::Sprite& look,
+                       const std::string& caption, const engine::Sprite& icon) {
+  constexpr Vec2 kSize{170.0f, 170.0f};
+  GameObject* object = ui::CreateUIObject(name, parent, ui::kCenter, ui::kCenter, position, kSize);
+  engine::Image* image = ui::AddImage(object, Color::White(), look);
+  GameObject* badge = ui::CreateUIObject("Badge", object, ui::kCenter, ui::kCenter, {62.0f, 62.0f}, {58.0f, 58.0f});
+  ui::AddImage(badge, Color::White(), Circle("badge", {0.92f, 0.2f, 0.2f, 1.0f}));
+  Label(badge, "Mark", {0.0f, 2.0f}, {58.0f, 58.0f}, "!", 40.0f, Color::White());
+  ui::CreateImage("Icon", object, {0.0f, 16.0f}, {104.0f, 104.0f}, Color::White(), icon);
+  Label(object, "Caption", {0.0f, -58.0f}, {220.0f, 50.0f}, caption, 32.0f);
+  auto* button = object->AddComponent<NotifiBtn>();
+  button->targetGraphic = image;
+  return button;
+}
+
+GameObject* Canvas(const std::string& name, int order) { return ui::CreateCanvas(name, order); }
+
+// ---------------------------------------------------------------- popups
+
+struct PopupFrame {
+  GameObject* panel = nullptr;
+  engine::Button* close = nullptr;
+};
+
+// A popup over its own dim: the holder's first child is the dim, the panel comes second.
+PopupFrame Popup(GameObject* layer, const std::string& name, const std::string& title, Vec2 size = {880.0f, 1000.0f}) {
+  GameObject* holder = ui::CreateStretched(name + "Holder", layer);
+  engine::Image* dim = ui::CreateDim(holder, 0.5f);
+  dim->gameObject()->SetActive(false);
+  GameObject* panel = ui::CreateUIObject(name, holder, ui::kCenter, ui::kCenter, {0.0f, 0.0f}, size);
+  ui::AddImage(panel, Color::White(), RoundBox("popup", kCream, {0.98f, 0.88f, 0.72f, 1.0f}, 220, 220, 50.0f));
+  GameObject* ribbon = ui::CreateUIObject("Ribbon", panel, ui::kTop, ui::kTop, {0.0f, -10.0f}, {size.x * 0.8f, 130.0f});
+  ui::AddImage(ribbon, Color::White(), RoundBox("ribbon", {1.0f, 0.62f, 0.35f, 1.0f}, {0.9f, 0.42f, 0.2f, 1.0f}));
+  Label(ribbon, "Title", {0.0f, 4.0f}, {size.x * 0.8f, 120.0f}, title, 60.0f, Color::White());
+  engine::Button* close = MenuButton("closeBtn", panel, {size.x * 0.5f - 40.0f, size.y * 0.5f - 40.0f}, {110.0f, 110.0f},
+                                     RoundBox("close", {1.0f, 0.45f, 0.4f, 1.0f}, {0.85f, 0.2f, 0.2f, 1.0f}), "X");
+  Label(panel, "Body", {0.0f, 0.0f}, {size.x - 120.0f, size.y - 300.0f}, "Coming soon", 48.0f,
+        {kInk.r, kInk.g, kInk.b, 0.55f});
+  panel->SetActive(false);
+  return {panel, close};
+}
+
+template <typename T>
+T* AddPopup(GameObject* layer, const std::string& name, const std::string& title) {
+  PopupFrame frame = Popup(layer, name, title);
+  T* panel = frame.panel->AddComponent<T>();
+  panel->closeBtn = frame.close;
+  panel->backButton = frame.close;
+  return panel;
+}
+
+void BuildPopups(UIController& controller, GameObject* layer) {
+  controller.rewardPanel = AddPopup<RewardPanel>(layer, "RewardPanel", "You found an item!");
+  controller.storePanel = AddPopup<StorePanel>(layer, "StorePanel", "Store");
+  controller.skinPanel = AddPopup<SkinPanel>(layer, "SkinPanel", "Collection");
+  controller.eventPanel = AddPopup<EventPanel>(layer, "EventPanel", "Event");
+  controller.rankingPanel = AddPopup<RankingPanel>(layer, "RankingPanel", "Leaderboard");
+  controller.selectChallengePanel = AddPopup<SelectChallengePanel>(layer, "SelectChallengePanel", "Challenges");
+  controller.challengePanel = AddPopup<ChallengePanel>(layer, "ChallengePanel", "Challenge");
+  controller.agePanel = AddPopup<AgePanel>(layer, "AgePanel", "Your age");
+  controller.dailyRewardPopup = AddPopup<DailyRewardPopup>(layer, "DailyRewardPopup", "Daily gifts");
+  controller.unlockItemPopup = AddPopup<UnlockItemPopup>(layer, "UnlockItemPopup", "New item!");
+  controller.startUnlockDailyPopup = AddPopup<StartUnlockDailyPopup>(layer, "StartUnlockDailyPopup", "Daily gift");
+  controller.settingPopup = AddPopup<SettingPopup>(layer, "SettingPopup", "Settings");
+  controller.rateUsPopup = AddPopup<RateUsPopup>(layer, "RateUsPopup", "Rate us");
+  controller.profilePopup = AddPopup<ProfilePopup>(layer, "ProfilePopup", "Profile");
+  controller.sharePopup = AddPopup<SharePopup>(layer, "SharePopup", "Share");
+}
+
+void BuildTutorial(UIController& controller, GameObject* layer) {
+  GameObject* holder = ui::CreateStretched("TutPanelHolder", layer);
+  ui::CreateDim(holder, 0.5f)->gameObject()->SetActive(false);
+  GameObject* panel = ui::CreateStretched("TutPanel", holder);
+  GameObject* hand = ui::CreateUIObject("Hand", panel, ui::kCenter, ui::kCenter, {0.0f, -200.0f}, {250.0f, 300.0f});
+  auto* figure = hand->AddComponent<engine::SkeletonGraphic>();
+  figure->figure = "hand";
+  figure->initialSkin = "default";
+  figure->initialAnimation = "idle";
+  Label(panel, "Hint", {0.0f, 150.0f}, {900.0f, 120.0f}, "Tap to jump!", 80.0f, Color::White());
+  panel->SetActive(false);
+  controller.tutPanel = panel->AddComponent<TutPanel>();
+}
+
+// ---------------------------------------------------------------- top bar
+
+void BuildTopbar(UIController& controller, GameObject* layer) {
+  GameObject* bar = ui::CreateUIObject("TopbarPanel", layer, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -80.0f}, {0.0f, 160.0f});
+  auto* topbar = bar->AddComponent<TopbarPanel>();
+  topbar->showAnim = false;
+  topbar->ignoresBackKey = true;
+  engine::Button* gold = MenuButton("goldBtn", bar, {0.0f, 0.0f}, {330.0f, 100.0f},
+                                    RoundBox("gold pill", {0.36f, 0.24f, 0.15f, 0.85f}, {0.25f, 0.16f, 0.1f, 0.85f},
+                                             330, 110, 50.0f),
+                                    "");
+  ui::SetRect(gold->gameObject(), {-200.0f, 0.0f}, {330.0f, 100.0f});
+  engine::Transform& t = gold->transform();
+  t.rect.anchorMin = t.rect.anchorMax = {1.0f, 0.5f};
+  GameObject* coin = ui::CreateUIObject("Coin", gold->gameObject(), ui::kCenter, ui::kCenter, {-125.0f, 0.0f},
+                                        {96.0f, 96.0f});
+  auto* coinFigure = coin->AddComponent<engine::SkeletonGraphic>();
+  coinFigure->figure = "coin";
+  coinFigure->initialSkin = "default";
+  coinFigure->initialAnimation = "idle";
+  topbar->goldTxt = Label(gold->gameObject(), "goldTxt", {30.0f, 0.0f}, {220.0f, 90.0f}, "0", 58.0f, kGold);
+  topbar->goldBtn = gold;
+  controller.topbarPanel = topbar;
+}
+
+// ---------------------------------------------------------------- home screen
+
+void AddFigure(GameObject* object, engine::Ref<engine::SkeletonGraphic>& into, const std::string& figure,
+               const std::string& skin) {
+  auto* graphic = object->AddComponent<engine::SkeletonGraphic>();
+  graphic->figure = figure;
+  graphic->initialSkin = skin;
+  graphic->initialAnimation = "main";
+  into = graphic;
+}
+
+// Body, accessory and tool drawn in the same box, in that order.
+void CapybaraFigures(GameObject* parent, const std::string& name, Vec2 position, Vec2 size,
+                     engine::Ref<engine::SkeletonGraphic>& body, engine::Ref<engine::SkeletonGraphic>& accessory,
+                     engine::Ref<engine::SkeletonGraphic>& tool) {
+  GameObject* root = ui::CreateUIObject(name, parent, ui::kCenter, ui::kCenter, position, size);
+  AddFigure(ui::CreateStretched("Body", root), body, "capybara", "cat_1");
+  AddFigure(ui::CreateStretched("Accessory", root), accessory, "accessory", "300");
+  AddFigure(ui::CreateStretched("Tool", root), tool, "tool", "1000");
+}
+
+// Child 0 is the locked look, child 1 the open one.
+engine::Button* LockedButton(const std::string& name, GameObject* parent, Vec2 position, const std::string& caption,
+                             const engine::Sprite& icon, const engine::Sprite& look) {
+  constexpr Vec2 kSize{170.0f, 170.0f};
+  GameObject* object = ui::CreateUIObject(name, parent, ui::kCenter, ui::kCenter, position, kSize);
+  engine::Image* image = ui::AddImage(object, Color::White(), look);
+  GameObject* locked = ui::CreateStretched("Locked", object);
+  ui::CreateImage("Icon", locked, {0.0f, 16.0f}, {104.0f, 104.0f}, {0.35f, 0.35f, 0.35f, 0.8f}, icon);
+  Label(locked, "Lock", {0.0f, 16.0f}, {120.0f, 80.0f}, "LOCK", 34.0f, Color::White());
+  GameObject* open = ui::CreateStretched("Unlocked", object);
+  ui::CreateImage("Icon", open, {0.0f, 16.0f}, {104.0f, 104.0f}, Color::White(), icon);
+  Label(object, "Caption", {0.0f, -58.0f}, {220.0f, 50.0f}, caption, 32.0f);
+  auto* button = object->AddComponent<engine::Button>();
+  button->targetGraphic = image;
+  return button;
+}
+
+void BuildScoreBlock(HomeScreenPanel& home, GameObject* screen) {
+  GameObject* card = ui::CreateUIObject("BestScore", screen, ui::kTop, ui::kTop, {0.0f, -330.0f}, {520.0f, 230.0f});
+  ui::AddImage(card, Color::White(),
+               RoundBox("score card", {1.0f, 1.0f, 1.0f, 0.8f}, {1.0f, 0.93f, 0.8f, 0.8f}, 260, 120, 50.0f));
+  Label(card, "BestLabel", {0.0f, 60.0f}, {500.0f, 70.0f}, "BEST SCORE", 44.0f, {0.85f, 0.45f, 0.2f, 1.0f});
+  home.highScoreTxt = Label(card, "highScoreTxt", {0.0f, -30.0f}, {500.0f, 140.0f}, "0", 120.0f, kInk);
+}
+
+void BuildProfile(HomeScreenPanel& home, GameObject* screen, const engine::Sprite& look) {
+  engine::Button* profile = MenuButton("profileBtn", screen, {0.0f, 0.0f}, {150.0f, 150.0f}, look, "");
+  engine::Transform& t = profile->transform();
+  t.rect.anchorMin = t.rect.anchorMax = {0.0f, 1.0f};
+  t.rect.anchoredPosition = {110.0f, -90.0f};
+  CapybaraFigures(profile->gameObject(), "Avatar", {0.0f, -10.0f}, {140.0f, 116.0f}, home.skeAvatar, home.acc,
+                  home.tool);
+  home.profileBtn = profile;
+  engine::Button* setting = MenuButton("settingBtn", screen, {0.0f, 0.0f}, {120.0f, 120.0f}, look, "",
+                                       Circle("gear", {0.55f, 0.45f, 0.4f, 1.0f}, 96));
+  engine::Transform& s = setting->transform();
+  s.rect.anchorMin = s.rect.anchorMax = {1.0f, 1.0f};
+  s.rect.anchoredPosition = {-90.0f, -250.0f};
+  Label(setting->gameObject(), "Gear", {0.0f, 12.0f}, {120.0f, 80.0f}, "=", 64.0f, Color::White());
+  home.settingBtn = setting;
+}
+
+void BuildSideButtons(HomeScreenPanel& home, GameObject* screen) {
+  engine::Sprite warm = RoundBox("side warm", {1.0f, 0.96f, 0.86f, 1.0f}, {0.99f, 0.84f, 0.6f, 1.0f});
+  engine::Sprite cool = RoundBox("side cool", {0.92f, 0.97f, 1.0f, 1.0f}, {0.7f, 0.85f, 0.98f, 1.0f});
+  constexpr float kLeft = -430.0f;
+  constexpr float kRight = 430.0f;
+  home.dailyRewardBtn = BadgeButton("dailyRewardBtn", screen, {kLeft, 520.0f}, warm, "Daily", Icon("cat_10"));
+  home.collectionBtn = BadgeButton("collectionBtn", screen, {kLeft, 300.0f}, warm, "Skins", Icon("cat_2"));
+  home.shopBtn = BadgeButton("shopBtn", screen, {kLeft, 80.0f}, warm, "Store", Icon("tofu_5"));
+  home.eventBtn = BadgeButton("eventBtn", screen, {kLeft, -140.0f}, warm, "Event", Icon("501"));
+  home.cdEventTxt = Label(screen, "cdEventTxt", {kLeft + 50.0f, -250.0f}, {340.0f, 50.0f}, "", 30.0f,
+                         {0.85f, 0.3f, 0.1f, 1.0f});
+  home.rankingBtn = MenuButton("rankingBtn", screen, {kRight, 520.0f}, {170.0f, 170.0f}, cool, "Ranks", Icon("cat_31"));
+  home.shareBtn = MenuButton("shareBtn", screen, {kRight, 300.0f}, {170.0f, 170.0f}, cool, "Share", Icon("301"));
+  home.challengeButton = LockedButton("challengeButton", screen, {kRight, 80.0f}, "Levels", Icon("tofu_7"), cool);
+  home.capyHouseButton = LockedButton("capyHouseButton", screen, {kRight, -140.0f}, "House", Icon("502"), cool);
+}
+
+engine::Button* BoostButton(const std::string& name, GameObject* screen, Vec2 position, const std::string& caption,
+                            const std::string& figure, engine::Ref<GameObject>& adsIcon) {
+  engine::Sprite look = RoundBox("boost", {0.85f, 1.0f, 0.85f, 1.0f}, {0.45f, 0.8f, 0.5f, 1.0f});
+  engine::Button* button = MenuButton(name, screen, position, {180.0f, 180.0f}, look, "");
+  GameObject* picture = ui::CreateUIObject("Figure", button->gameObject(), ui::kCenter, ui::kCenter, {0.0f, 10.0f},
+                                           {140.0f, 140.0f});
+  auto* graphic = picture->AddComponent<engine::SkeletonGraphic>();
+  graphic->figure = figure;
+  graphic->initialSkin = "default";
+  graphic->initialAnimation = "idle";
+  Label(button->gameObject(), "Caption", {0.0f, -70.0f}, {240.0f, 50.0f}, caption, 34.0f, kInk);
+  GameObject* ad = ui::CreateUIObject("AdsIcon", button->gameObject(), ui::kCenter, ui::kCenter, {62.0f, 62.0f},
+                                      {80.0f, 56.0f});
+  ui::AddImage(ad, Color::White(), RoundBox("ad mark", {1.0f, 0.85f, 0.3f, 1.0f}, {0.95f, 0.6f, 0.1f, 1.0f}, 80, 56, 20.0f));
+  Label(ad, "Ad", {0.0f, 2.0f}, {80.0f, 56.0f}, "AD", 30.0f, Color::White());
+  adsIcon = ad;
+  return button;
+}
+
+void BuildPlayArea(UIController& controller, HomeScreenPanel& home, GameObject* screen) {
+  home.classicStart = RoundBox("classic start", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 520, 180, 80.0f);
+  home.gravityStart = RoundBox("gravity start", {0.75f, 0.55f, 1.0f, 1.0f}, {0.45f, 0.25f, 0.8f, 1.0f}, 520, 180, 80.0f);
+  home.startBtn = MenuButton("startBtn", screen, {0.0f, -700.0f}, {520.0f, 180.0f}, home.classicStart, "PLAY");
+  home.startBtn->gameObject()->Find("Caption")->GetComponent<engine::Text>()->fontSize = 90.0f;
+  home.preShieldButton = BoostButton("preShieldButton", screen, {-330.0f, -520.0f}, "Shield", "shield",
+                                     home.preShieldAdsIcon);
+  home.preRocketButton = BoostButton("preRocketButton", screen, {330.0f, -520.0f}, "Balloon", "balloon",
+                                     home.preRocketAdsIcon);
+  engine::Button* swap = MenuButton("swapModeButton", screen, {0.0f, -520.0f}, {300.0f, 100.0f},
+                                    RoundBox("swap", {0.45f, 0.7f, 1.0f, 1.0f}, {0.2f, 0.45f, 0.85f, 1.0f}, 300, 110, 50.0f),
+                                    "MODE");
+  swap->gameObject()->Find("Caption")->GetComponent<engine::Text>()->fontSize = 44.0f;
+  controller.swapModeButton = swap;
+  for (auto [banner, text, top, bottom] :
+       {std::tuple{&controller.classicBanner, "CLASSIC MODE", Color{1.0f, 0.75f, 0.35f, 1.0f}, Color{0.95f, 0.5f, 0.15f, 1.0f}},
+        std::tuple{&controller.gravityBanner, "GRAVITY MODE", Color{0.75f, 0.55f, 1.0f, 1.0f},
+                   Color{0.45f, 0.25f, 0.8f, 1.0f}}}) {
+    std::string name = banner == &controller.classicBanner ? "classicBanner" : "gravityBanner";
+    GameObject* object = ui::CreateUIObject(name, screen, ui::kCenter, ui::kCenter, {0.0f, 230.0f}, {560.0f, 120.0f});
+    ui::AddImage(object, Color::White(), RoundBox(name, top, bottom, 280, 70, 30.0f));
+    Label(object, "Text", {0.0f, 2.0f}, {560.0f, 110.0f}, text, 60.0f, Color::White());
+    *banner = object;
+  }
+}
+
+engine::PrefabPtr RankingBoardPrefab() {
+  return std::make_shared<engine::Prefab>(engine::Prefab{"RankingBoard", [](GameObject& root) {
+    engine::Transform& t = root.transform();
+    t.isRect = true;
+    t.rect.sizeDelta = {260.0f, 200.0f};
+    ui::AddImage(&root, Color::White(), RoundBox("board", {1.0f, 1.0f, 1.0f, 0.92f}, {0.95f, 0.9f, 0.82f, 0.92f}));
+    auto* board = root.AddComponent<RankingBoard>();
+    board->rankTxt = Label(&root, "Rank", {0.0f, 70.0f}, {240.0f, 50.0f}, "", 36.0f, {0.85f, 0.45f, 0.2f, 1.0f});
+    board->flag = ui::CreateImage("Flag", &root, {-60.0f, 5.0f}, {90.0f, 60.0f});
+    board->countryTxt = Label(&root, "Country", {50.0f, 5.0f}, {130.0f, 60.0f}, "", 40.0f);
+    board->scoreTxt = Label(&root, "Score", {0.0f, -60.0f}, {240.0f, 50.0f}, "", 36.0f);
+  }});
+}
+
+void BuildCountryRanking(HomeScreenPanel& home, GameObject* screen) {
+  ui::ScrollView view = ui::CreateScrollView("RankingScroll", screen, {0.0f, 420.0f}, {620.0f, 220.0f}, false);
+  auto* row = view.content->AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 20.0f;
+  home.rankingScroll = view.scroll;
+  home.rankingBoardHolder = view.content;
+  home.rankingBoardPrefab = RankingBoardPrefab();
+}
+
+HomeScreenPanel* BuildHome(UIController& controller, GameObject* layer) {
+  GameObject* screen = ui::CreateStretched("HomeScreenPanel", layer);
+  screen->SetActive(false);
+  auto* home = screen->AddComponent<HomeScreenPanel>();
+  home->showAnim = false;
+  BuildScoreBlock(*home, screen);
+  BuildProfile(*home, screen, RoundBox("profile", {1.0f, 0.96f, 0.86f, 1.0f}, {0.99f, 0.84f, 0.6f, 1.0f}));
+  BuildSideButtons(*home, screen);
+  BuildCountryRanking(*home, screen);
+  BuildPlayArea(controller, *home, screen);
+  CapybaraFigures(screen, "MainCharacter", kHeroCentre, kHeroSize, home->skeMainChar, home->skeMainAcc,
+                  home->skeMainItem);
+  controller.homeScreenPanel = home;
+  return home;
+}
+
+// ---------------------------------------------------------------- house layer and cover
+
+GameObject* BuildHouseLayer() {
+  GameObject* house = Canvas("CapyHouseCanvas", kHouseOrder);
+  ui::AddImage(house, {0.98f, 0.9f, 0.78f, 1.0f});
+  Label(house, "Title", {0.0f, 300.0f}, {900.0f, 160.0f}, "Capybara House", 90.0f);
+  Label(house, "Body", {0.0f, 0.0f}, {900.0f, 120.0f}, "Coming soon", 56.0f, {kInk.r, kInk.g, kInk.b, 0.55f});
+  engine::Ref<GameObject> ref(house);
+  MenuButton("houseBackBtn", house, {0.0f, -600.0f}, {420.0f, 150.0f},
+             RoundBox("house back", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 420, 160, 70.0f), "BACK")
+      ->onClick.AddListener([ref] {
+        if (ref) ref->SetActive(false);
+      });
+  house->SetActive(false);
+  return house;
+}
+
+void BuildTransition(UIController& controller, GameObject* mainLayer, GameObject* house) {
+  GameObject* layer = Canvas("TransitionCanvas", kTransitionOrder);
+  GameObject* cover = ui::CreateStretched("TransitionPanel", layer);
+  ui::AddImage(cover, {0.98f, 0.86f, 0.62f, 1.0f});
+  GameObject* figure = ui::CreateUIObject("Capybara", cover, ui::kCenter, ui::kCenter, {0.0f, 60.0f}, {480.0f, 400.0f});
+  auto* capybara = figure->AddComponent<engine::SkeletonGraphic>();
+  capybara->figure = "capybara";
+  capybara->initialSkin = "cat_1";
+  capybara->initialAnimation = "run";
+  capybara->unscaledTime = true;
+  Label(cover, "Loading", {0.0f, -260.0f}, {800.0f, 120.0f}, "Loading...", 72.0f);
+  cover->SetActive(false);
+  auto* transition = cover->AddComponent<TransitionPanel>();
+  transition->showAnim = false;
+  transition->mainCanvas = mainLayer;
+  transition->capyHouseCanvas = house;
+  controller.transitionPanel = transition;
+}
+
+engine::PrefabPtr GoldPrefab() {
+  return std::make_shared<engine::Prefab>(engine::Prefab{"FlyingGold", [](GameObject& root) {
+    engine::Transform& t = root.transform();
+    t.isRect = true;
+    t.rect.sizeDelta = {80.0f, 80.0f};
+    auto* coin = root.AddComponent<engine::SkeletonGraphic>();
+    coin->figure = "coin";
+    coin->initialSkin = "default";
+    coin->initialAnimation = "idle";
+  }});
+}
+
+UIController* TheController() {
+  if (auto* found = engine::Engine::Current().FindObjectOfType<UIController>(true)) return found;
+  return Canvas("UIController", 0)->AddComponent<UIController>();
+}
+
+}  // namespace
+
+void BuildGameplayInterface() {
+  UIController& controller = *TheController();
+  GameObject* mainLayer = Canvas("MainCanvas", kMainOrder);
+  GameObject* safe = ui::CreateStretched("SafeArea", mainLayer);
+  safe->AddComponent<SafeArea>();
+  BuildHome(controller, safe);
+  BuildTopbar(controller, safe);
+  GameObject* house = BuildHouseLayer();
+  controller.capyHouseCanvas = house;
+  GameObject* popups = Canvas("PopupCanvas", kPopupOrder);
+  BuildPopups(controller, popups);
+  BuildTutorial(controller, popups);
+  BuildTransition(controller, mainLayer, house);
+  controller.goldPrefab = GoldPrefab();
+}

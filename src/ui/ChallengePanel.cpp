@@ -1,0 +1,23 @@
+#include "ui/ChallengePanel.h"
+
+#include "engine/Button.h"
+#include "engine/Inspector.h"
+#include "foundation/SoundController.h"
+#include "ui/HomeScreenPanel.h"
+#include "ui/UIController.h"
+
+void ChallengePanel::Awake() {
+  if (closeBtn) closeBtn->onClick.AddListener([this] { OnBtnCloseClicked(); });
+}
+
+void ChallengePanel::OnBtnCloseClicked() {
+  if (SoundController* sound = SoundController::Instance()) sound->PlayOneShotClipByName(SoundController::BTN_TAP);
+  Hide();
+  UIController* ui = UIController::Instance();
+  if (ui && ui->homeScreenPanel && !ui->homeScreenPanel->IsShowing()) ui->homeScreenPanel->Show();
+}
+
+void ChallengePanel::Inspect(engine::Inspector& inspector) {
+  BasePanel::Inspect(inspector);
+  inspector.Operation("OnBtnCloseClicked", [this] { OnBtnCloseClicked(); });
+}

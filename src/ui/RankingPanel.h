@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "ui/BasePanel.h"
+
+namespace engine {
+class Button;
+}
+
+// The global leaderboard. For now it opens, closes and takes the back key like any panel.
+class RankingPanel : public BasePanel {
+  ENGINE_COMPONENT(RankingPanel, BasePanel)
+
+ public:
+  engine::Ref<engine::Button> closeBtn;
+
+  void OnBtnCloseClicked();
+
+  void Awake() override;
+  void Inspect(engine::Inspector& inspector) override;
+};
