@@ -218,29 +218,6 @@ void UIController::ReloadGameplay() {
   transitionPanel->Show([] { engine::SceneManager::LoadScene("Gameplay"); });
 }
 
-// The way out of a lost run while the fail popup has no buttons of its own: the tower
-// rewinds, the result is recorded as giving up would record it, and the scene reloads.
-void UIController::LeaveRunForNow() {
-  GameController* controller = GameController::Instance.get();
-  if (!controller) return;
-  engine::Ref<UIController> self(this);
-  controller->OnFinishGame([self] {
-    GameController* run = GameController::Instance.get();
-    PlayerData& record = DataManager::Instance()->playerData;
-    int score = run ? run->score : 0;
-    if (!run || run->classicMode) {
-      record.highScore = std::max(record.highScore, score);
-      record.totalScore += score;
-    } else {
-      record.gravityHighScore = std::max(record.gravityHighScore, score);
-      record.gravityTotalScore += score;
-    }
-    if (self && self->failPopup) self->failPopup->Hide();
-    if (SoundController* sound = SoundController::Instance()) sound->PlayBgMusicByName(SoundController::MENU, true);
-    if (self) self->ReloadGameplay();
-  });
-}
-
 // ---------------------------------------------------------------- back key
 
 void UIController::Update() {
@@ -283,5 +260,4 @@ void UIController::Inspect(engine::Inspector& inspector) {
   inspector.Operation("TogglePlayMode", [this] { TogglePlayMode(); });
   inspector.Operation("PressBack", [this] { PressBack(); });
   inspector.Operation("ReloadGameplay", [this] { ReloadGameplay(); });
-  inspector.Operation("LeaveRun", [this] { LeaveRunForNow(); });
 }

@@ -108,5 +108,4 @@ class UIController : public Singleton<UIController> {
   void FlyCoin(engine::GameObject* coin, engine::GameObject* startPos, engine::GameObject* des, float flight,
                const std::shared_ptr<std::function<void()>>& callback);
   engine::Routine CountGold(engine::Ref<engine::Text> txtGold, std::function<void()> callback);
-  void LeaveRunForNow();
 };
