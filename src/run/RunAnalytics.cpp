@@ -2,10 +2,17 @@
 
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "services/FirebaseController.h"
 
-// Analytics lives in the online services; until they take this over, the event goes to
-// the debug log only.
+// The level goes as decimal text. A run on a bare test scene has no online services; it
+// only logs the event.
 void TrackLevelStart(int level) {
-  engine::Log::Debugf("Analytics event level_start level={}", std::to_string(level));
+  auto* firebase = engine::Engine::Current().FindObjectOfType<FirebaseController>(true);
+  if (!firebase) {
+    engine::Log::Debugf("Analytics event level_start level={} (no online services)", level);
+    return;
+  }
+  firebase->TrackEvent("level_start", "level", std::to_string(level));
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "data/DataManager.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -19,7 +18,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
-#include "foundation/SoundController.h"
 #include "run/Block.h"
 #include "run/Character.h"
 #include "run/CoinBag.h"
@@ -29,7 +27,7 @@
 #include "run/GameController.h"
 #include "run/PauseGame.h"
 #include "run/Spawner.h"
-#include "services/AdsController.h"
+#include "scenes/LongLivedServices.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -94,21 +92,6 @@ engine::ParticleSystem* AddBurst(GameObject& object, Color from, Color to, int o
   particles->otherColor = to;
   particles->sortingOrder = order;
   return particles;
-}
-
-// ---------------------------------------------------------------- services
-
-void EnsureServices() {
-  engine::Engine& engine = engine::Engine::Current();
-  if (!engine.FindObjectOfType<DataManager>(true)) {
-    Create("DataManager")->AddComponent<DataManager>()->dontDestroyOnLoad = true;
-  }
-  if (!SoundController::Instance() && !engine.FindObjectOfType<SoundController>(true)) {
-    Create("SoundController")->AddComponent<SoundController>()->dontDestroyOnLoad = true;
-  }
-  if (!engine.FindObjectOfType<AdsController>(true)) {
-    Create("AdsController")->AddComponent<AdsController>()->dontDestroyOnLoad = true;
-  }
 }
 
 // ---------------------------------------------------------------- templates
@@ -428,7 +411,7 @@ void BuildCanvas(GameController& controller) {
 }  // namespace
 
 void BuildGameplayScene(engine::Scene&) {
-  EnsureServices();
+  EnsureLongLivedServices();
   engine::Engine::Current().physics().SetGravity(kWorldGravity);
   BuildCamera();
   GameObject* controllerObject = Create("GameController");

@@ -13,6 +13,11 @@ void AdsController::ShowInterstitial(AdCallback callback) {
   if (callback) callback(false);
 }
 
+void AdsController::ShowAppOpen(AdCallback callback) {
+  engine::Log::Debug("No app-open ad available");
+  if (callback) callback(false);
+}
+
 void AdsController::ShowRewarded(AdCallback callback) {
   engine::Log::Debug("No rewarded ad available");
   if (callback) callback(false);

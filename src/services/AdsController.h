@@ -15,8 +15,13 @@ class AdsController : public Singleton<AdsController> {
 
   // The policy as it stands now; read anew at every gate check.
   AdConfigParam GetAdConfigParam() const;
+  // Without an ad network there is nothing to set up, so the controller counts as ready.
+  bool IsInitialized() const { return true; }
   bool IsInterstitialReady() const;
+  bool CanShowInterstitial() const { return false; }
+  bool CanShowAppOpen() const { return false; }
   void ShowInterstitial(AdCallback callback);
+  void ShowAppOpen(AdCallback callback = nullptr);
   void ShowRewarded(AdCallback callback);
   // Restarts the interstitial gap from now.
   void ClearAdsTime();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one driver script headless in the DriverTest scene.
+# Runs one driver script headless, in the DriverTest scene unless the script names its own
+# with a line "# scene: NAME" (for example "# scene: Boot" to start as the game does).
 #   run_script.sh BINARY SCRIPT pass|fail
 # pass: exit code 0, and standard output equal to SCRIPT's .expected file when it has one.
 # fail: exit code 1 and exactly one "script error:" line on standard error.
@@ -19,7 +20,10 @@ mkdir "$work/data"
 
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-"$binary" --headless --scene DriverTest --script "$script" --data-dir "$work/data" \
+scene=$(sed -n 's/^# scene: *\([A-Za-z0-9_]*\) *$/\1/p' "$script" | head -n 1)
+scene=${scene:-DriverTest}
+
+"$binary" --headless --scene "$scene" --script "$script" --data-dir "$work/data" \
   >"$work/stdout" 2>"$work/stderr"
 code=$?
 
