@@ -36,6 +36,6 @@ void EnsureLongLivedServices() {
     FirebaseController* firebase = CreateService<FirebaseController>("FirebaseController");
     firebase->defaultParams = FirebaseController::StandardDefaultParams();
   }
-  if (!Exists<AdsController>()) CreateService<AdsController>("AdsController");
+  EnsureAdsController();
   if (!Exists<NoInternetCheck>()) CreateService<NoInternetCheck>("NoInternetCheck");
 }

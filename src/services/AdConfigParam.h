@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 // The remote ad policy: gaps between full-screen ads, the classic run's interstitial block
 // count and the ad switches. Fields missing from the remote value keep these defaults.
 struct AdConfigParam {
@@ -14,3 +16,7 @@ struct AdConfigParam {
   bool showInterStart = false;
   bool showInter = false;
 };
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AdConfigParam, interGap, appOpenGap, collapseGap, blockCount,
+                                                showNative, ageRestricted, showCollapse, baitRate, showInterStart,
+                                                showInter)

@@ -10,6 +10,7 @@
 #include "backend/Server.h"
 #include "backend/Storage.h"
 #include "engine/Audio.h"
+#include "engine/Presentation.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -18,9 +19,12 @@
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Time.h"
+#include "platform/AdNetwork.h"
+#include "platform/AdSimulationSettings.h"
 #include "platform/LaunchIntent.h"
 #include "run/GameController.h"
 #include "scenes/Scenes.h"
+#include "services/AdsController.h"
 #include "services/FirebaseController.h"
 #include "services/LoadingScenceController.h"
 #include "services/NoInternetCheck.h"
@@ -103,14 +107,15 @@ TEST_F(BootSceneTest, AFreshStartRidesTheProgressBarIntoGameplayInTimeLoadingSec
   ASSERT_TRUE(StepUntil([&] { return firebase->keysGenerated && firebase->authed; }));
   ASSERT_TRUE(GameController::Instance);
   GameController::Instance->OnStartGame();
-  std::vector<backend::StoredEvent> stored;
+  std::optional<backend::AnalyticsEvent> levelStart;
   ASSERT_TRUE(StepUntil([&] {
-    stored = storage().EventsOf(firebase->uid());
-    return !stored.empty();
+    for (const backend::StoredEvent& stored : storage().EventsOf(firebase->uid())) {
+      if (stored.event.name == "level_start") levelStart = stored.event;
+    }
+    return levelStart.has_value();
   }));
-  EXPECT_EQ(stored[0].event.name, "level_start");
-  ASSERT_TRUE(stored[0].event.params.contains("level"));
-  EXPECT_TRUE(stored[0].event.params["level"].is_string()) << stored[0].event.params.dump();
+  ASSERT_TRUE(levelStart->params.contains("level"));
+  EXPECT_TRUE(levelStart->params["level"].is_string()) << levelStart->params.dump();
 }
 
 TEST_F(BootSceneTest, OfflineTheBootHoldsAtTheNoticeAndGoesOnOnceAProbeSucceeds) {
@@ -174,6 +179,90 @@ TEST_F(BootSceneTest, AShortcutLaunchOpensUninstallWithoutTheAnimationAndLeadsBa
   ASSERT_NE(back, nullptr);
   back->GetComponent<engine::Button>()->Click();
   ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Gameplay"; }, 10));
+}
+
+// The boot with the simulated ad network and an ad policy that lets the boot show ads.
+// Frames run as the app runs them: only the ad's own while a full-screen ad covers the game.
+class BootAdsTest : public BootSceneTest {
+ protected:
+  void SetUp() override {
+    BootSceneTest::SetUp();
+    platform::AdSimulationSettings::Reset();
+    presentation = engine::Presentation::CreateHeadless(540, 960);
+  }
+  void TearDown() override {
+    presentation.reset();
+    platform::AdSimulationSettings::Reset();
+    BootSceneTest::TearDown();
+  }
+
+  void StartWithPolicy(const std::string& policy) {
+    StartServices(R"({"values": {"AdConfigParam": )" + policy + "}}");
+    ASSERT_TRUE(engine.LoadSceneNow("Boot"));
+  }
+
+  void Frame() {
+    if (platform::AdNetwork::IsCoveringGame()) {
+      platform::AdNetwork::AdvanceCovered(kFrame);
+    } else {
+      engine.Step(kFrame);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  bool FramesUntil(const std::function<bool()>& condition, double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
+      if (condition()) return true;
+      Frame();
+    }
+    return condition();
+  }
+  // Lets the ad on screen become closable, closes it and lets its hidden event through.
+  void CloseAdAfter(double seconds) {
+    ASSERT_TRUE(platform::AdNetwork::IsCoveringGame());
+    FramesUntil([] { return false; }, seconds);
+    platform::AdNetwork::Instance().CloseFullScreenAd();
+    ASSERT_FALSE(platform::AdNetwork::IsCoveringGame());
+  }
+  bool Covered() { return platform::AdNetwork::IsCoveringGame(); }
+
+  std::unique_ptr<engine::Presentation> presentation;
+};
+
+TEST_F(BootAdsTest, AnAppOpenAdInTheLastThirdAndAnInterstitialThatHoldsTheGameUntilItCloses) {
+  StartWithPolicy(R"({"showInterStart": true, "showInter": true, "interGap": 0, "appOpenGap": 0})");
+  engine::Ref<LoadingScenceController> boot(Boot());
+  ASSERT_TRUE(FramesUntil([&] { return boot->phase == Phase::Animating; }, 15.0));
+  EXPECT_TRUE(AdsController::Instance()->isInitialized);
+  EXPECT_TRUE(boot->showInterStart);
+
+  ASSERT_TRUE(FramesUntil([&] { return Covered(); }, 8.0)) << "the app-open ad";
+  EXPECT_TRUE(boot->appOpenRequested);
+  float remainingShare = boot->remainingTime / boot->timeLoading;
+  EXPECT_LE(remainingShare, LoadingScenceController::kAppOpenRemainingShare);
+  EXPECT_GT(remainingShare, LoadingScenceController::kAppOpenRemainingShare - 0.01f);
+  CloseAdAfter(5.0);
+
+  ASSERT_TRUE(FramesUntil([&] { return Covered(); }, 8.0)) << "the closing interstitial";
+  EXPECT_LE(boot->remainingTime, 0.0f);
+  EXPECT_EQ(boot->phase, Phase::WaitingForAd);
+  FramesUntil([] { return false; }, 1.0);
+  EXPECT_EQ(ActiveScene(), "Boot") << "the game waits behind the ad";
+  CloseAdAfter(5.0);
+  EXPECT_TRUE(FramesUntil([&] { return ActiveScene() == "Gameplay"; }, 3 * kFrame));
+}
+
+TEST_F(BootAdsTest, AfterTheAppOpenAdTheDefaultGapsRefuseTheClosingAdsAndTheGameComesAtOnce) {
+  StartWithPolicy(R"({"showInterStart": true, "showInter": true})");
+  engine::Ref<LoadingScenceController> boot(Boot());
+  ASSERT_TRUE(FramesUntil([&] { return Covered(); }, 25.0)) << "the app-open ad";
+  CloseAdAfter(5.0);
+  bool coveredAgain = false;
+  ASSERT_TRUE(FramesUntil([&] {
+    coveredAgain = coveredAgain || Covered();
+    return !boot || boot->remainingTime <= 0.0f;
+  }, 8.0));
+  EXPECT_TRUE(FramesUntil([&] { return ActiveScene() == "Gameplay"; }, 3 * kFrame));
+  EXPECT_FALSE(coveredAgain);
 }
 
 TEST(LaunchIntentTest, OnlyANonEmptySceneNameCountsAsAShortcutLaunch) {
