@@ -118,6 +118,17 @@ TEST_F(BootSceneTest, AFreshStartRidesTheProgressBarIntoGameplayInTimeLoadingSec
   EXPECT_TRUE(levelStart->params["level"].is_string()) << levelStart->params.dump();
 }
 
+TEST_F(BootSceneTest, TheIconFollowsABarWhoseWidthChanges) {
+  StartServices();
+  ASSERT_TRUE(engine.LoadSceneNow("Boot"));
+  ASSERT_TRUE(StepUntilAnimating());
+  LoadingScenceController* boot = Boot();
+  StepSeconds(2.0);
+  boot->loadingScenceBar->transform().rect.sizeDelta.x = 400.0f;
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(boot->loadingIcon->transform().rect.anchoredPosition.x, boot->loadingScenceBar->fillAmount * 400.0f);
+}
+
 TEST_F(BootSceneTest, OfflineTheBootHoldsAtTheNoticeAndGoesOnOnceAProbeSucceeds) {
   StartServices();
   platform::Network::SetOnline(false);
