@@ -23,6 +23,7 @@
 #include "foundation/SmartPool.h"
 #include "platform/AdNetwork.h"
 #include "platform/AdSimulationSettings.h"
+#include "platform/LaunchIntent.h"
 #include "platform/OnlineServices.h"
 #include "platform/WebRequest.h"
 #include "scenes/DemoDirector.h"
@@ -32,7 +33,8 @@ namespace app {
 namespace {
 
 constexpr const char* kWindowTitle = "Capybara Tofu Tower";
-constexpr const char* kDefaultScene = "Demo";
+constexpr const char* kDefaultScene = "Boot";
+constexpr const char* kDemoScene = "Demo";
 
 volatile std::sig_atomic_t stopSignal = 0;
 void OnStopSignal(int) { stopSignal = 1; }
@@ -77,9 +79,15 @@ void App::ApplySeams() {
     // From here on the clock moves only with the simulated frames.
     engine::WallClock::Pin(engine::WallClock::Now());
   }
+  if (options_.launchScene) {
+    platform::LaunchIntent::SetStringExtra(platform::LaunchIntent::kSceneNameExtra, *options_.launchScene);
+  }
 }
 
-std::string App::StartSceneName() const { return options_.scene.value_or(kDefaultScene); }
+std::string App::StartSceneName() const {
+  if (options_.demo) return kDemoScene;
+  return options_.scene.value_or(kDefaultScene);
+}
 
 int App::Run() {
   ApplyDataDir();

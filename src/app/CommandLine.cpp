@@ -26,7 +26,10 @@ Options:
                         UTC time 2026-12-23T10:00:00Z
   --data-dir DIR        keep the saved data in DIR instead of the user's data folder
   --fixed-dt SECONDS    frame time of headless and scripted frames (default 1/60)
-  --scene NAME          start in the scene NAME
+  --scene NAME          start in the scene NAME (default: Boot); the long-lived
+                        services are created as the boot creates them
+  --launch-scene NAME   launch as the uninstall shortcut does: with the launch extra
+                        scene_name set to NAME
   --demo                run a short headless demo and print what happened
   --backend URL         address of the game's online services
   --help                print this text and exit
@@ -125,6 +128,8 @@ const std::map<std::string, Flag>& Flags() {
       {"--data-dir", {true, [](Options& o, const std::string& v) { return SetText(o.dataDir, "--data-dir", v); }}},
       {"--fixed-dt", {true, SetFixedDt}},
       {"--scene", {true, [](Options& o, const std::string& v) { return SetText(o.scene, "--scene", v); }}},
+      {"--launch-scene",
+       {true, [](Options& o, const std::string& v) { return SetText(o.launchScene, "--launch-scene", v); }}},
       {"--backend", {true, [](Options& o, const std::string& v) { return SetText(o.backendUrl, "--backend", v); }}},
   };
   return flags;

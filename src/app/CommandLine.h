@@ -18,6 +18,8 @@ struct Options {
   std::optional<std::string> dataDir;
   double fixedDt = 1.0 / 60.0;
   std::optional<std::string> scene;
+  // The launch extra "scene_name", as a launcher shortcut would set it.
+  std::optional<std::string> launchScene;
   bool demo = false;
   std::optional<std::string> backendUrl;
   bool help = false;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "data/DataManager.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -19,7 +18,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
-#include "foundation/SoundController.h"
 #include "run/Block.h"
 #include "run/Character.h"
 #include "run/CoinBag.h"
@@ -28,9 +26,8 @@
 #include "run/GameController.h"
 #include "run/Spawner.h"
 #include "scenes/GameplayInterface.h"
+#include "scenes/LongLivedServices.h"
 #include "scenes/RunEndInterface.h"
-#include "services/AdsController.h"
-#include "services/FirebaseController.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -95,22 +92,6 @@ engine::ParticleSystem* AddBurst(GameObject& object, Color from, Color to, int o
   particles->otherColor = to;
   particles->sortingOrder = order;
   return particles;
-}
-
-// ---------------------------------------------------------------- services
-
-void EnsureServices() {
-  engine::Engine& engine = engine::Engine::Current();
-  if (!engine.FindObjectOfType<DataManager>(true)) {
-    Create("DataManager")->AddComponent<DataManager>()->dontDestroyOnLoad = true;
-  }
-  if (!SoundController::Instance() && !engine.FindObjectOfType<SoundController>(true)) {
-    Create("SoundController")->AddComponent<SoundController>()->dontDestroyOnLoad = true;
-  }
-  if (!engine.FindObjectOfType<FirebaseController>(true)) {
-    Create("FirebaseController")->AddComponent<FirebaseController>()->dontDestroyOnLoad = true;
-  }
-  EnsureAdsController();
 }
 
 // ---------------------------------------------------------------- templates
@@ -416,7 +397,7 @@ void BuildCanvas(GameController& controller) {
 }  // namespace
 
 void BuildGameplayScene(engine::Scene&) {
-  EnsureServices();
+  EnsureLongLivedServices();
   engine::Engine::Current().physics().SetGravity(kWorldGravity);
   BuildCamera();
   GameObject* controllerObject = Create("GameController");

@@ -2,9 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "scenes/BootScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/DriverTestScene.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/UninstallScene.h"
 
 namespace {
 
@@ -14,9 +16,11 @@ struct SceneEntry {
 };
 
 constexpr SceneEntry kScenes[] = {
+    {"Boot", BuildBootScene},
     {"Demo", BuildDemoScene},
     {"DriverTest", BuildDriverTestScene},
     {"Gameplay", BuildGameplayScene},
+    {"Uninstall", BuildUninstallScene},
 };
 
 }  // namespace

@@ -398,7 +398,8 @@ TEST_F(DriverSceneTest, CallNeedsAnOperationTheComponentOffers) {
 TEST(CommandLineTest, ReadsEveryFlag) {
   auto result = app::CommandLine::Parse({"--headless", "--script", "a.script", "--seed", "42", "--now",
                                          "2026-12-23T10:00:00Z", "--data-dir=/tmp/d", "--fixed-dt", "0.02",
-                                         "--scene", "DriverTest", "--backend", "http://localhost:8080"});
+                                         "--scene", "DriverTest", "--backend", "http://localhost:8080",
+                                         "--launch-scene", "Uninstall"});
   ASSERT_TRUE(result.ok()) << result.error;
   const app::Options& options = result.options;
   EXPECT_TRUE(options.headless);
@@ -409,6 +410,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_DOUBLE_EQ(options.fixedDt, 0.02);
   EXPECT_EQ(options.scene, "DriverTest");
   EXPECT_EQ(options.backendUrl, "http://localhost:8080");
+  EXPECT_EQ(options.launchScene, "Uninstall");
   EXPECT_TRUE(app::CommandLine::Parse({"--demo"}).options.headless);
   EXPECT_DOUBLE_EQ(app::CommandLine::Parse({}).options.fixedDt, 1.0 / 60.0);
 }
@@ -417,7 +419,7 @@ TEST(CommandLineTest, RejectsBadFlagsWithOneMessage) {
   const std::vector<std::vector<std::string>> cases = {
       {"--fly"}, {"--script"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--now", "tomorrow"},
       {"--fixed-dt", "0"}, {"--fixed-dt", "5"}, {"--headless=yes"}, {"--demo", "--script", "a"},
-      {"--demo", "--scene", "Demo"}, {"--scene="},
+      {"--demo", "--scene", "Demo"}, {"--scene="}, {"--launch-scene"},
   };
   for (const auto& arguments : cases) {
     auto result = app::CommandLine::Parse(arguments);
