@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,9 @@
 #include "foundation/ParticleScaler.h"
 #include "foundation/SmartPool.h"
 #include "platform/AdNetwork.h"
+#include "platform/AsyncWork.h"
 #include "platform/AdSimulationSettings.h"
+#include "platform/Network.h"
 #include "platform/LaunchIntent.h"
 #include "platform/OnlineServices.h"
 #include "platform/WebRequest.h"
@@ -45,9 +48,23 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
+// Headless frames run far faster than the wall clock. Requests in flight are let finish
+// before the next frame, so a run comes out the same on every machine. A simulated
+// latency is spent on the wall clock by design, so it is not waited out here.
+constexpr std::chrono::seconds kRequestWaitLimit{5};
+
+void WaitForRequestsInFlight() {
+  if (platform::Network::latencySeconds() > 0.0) return;
+  if (!platform::AsyncWork::WaitIdle(kRequestWaitLimit)) {
+    engine::Log::Errorf("{} requests still running after {} s; the frame goes on", platform::AsyncWork::inFlight(),
+                        kRequestWaitLimit.count());
+  }
+}
+
 // While a full-screen ad covers the game, the game is paused behind it as on a phone:
 // its frames stop and only the ad runs, on its own clock, still drawn every frame.
 void StepFrame(engine::Engine& engine, engine::Presentation* presentation, Window* window, double seconds) {
+  if (!window) WaitForRequestsInFlight();
   if (!platform::AdNetwork::IsCoveringGame()) {
     engine.Step(seconds);
     return;

@@ -12,6 +12,7 @@
 #include <curl/curl.h>
 
 #include "engine/Log.h"
+#include "platform/AsyncWork.h"
 #include "platform/Network.h"
 #include "platform/OnlineCredentials.h"
 
@@ -192,6 +193,7 @@ void BackendClient::State::RunJobs(std::unique_lock<std::mutex>& lock) {
   } catch (const std::exception& failure) {
     engine::Log::Errorf("An online request's completion failed: {}", failure.what());
   }
+  AsyncWork::End();
   lock.lock();
 }
 
@@ -205,6 +207,7 @@ void BackendClient::State::CancelQueuedJobs(std::unique_lock<std::mutex>& lock) 
     } catch (const std::exception& failure) {
       engine::Log::Errorf("An online request's completion failed: {}", failure.what());
     }
+    AsyncWork::End();
   }
   lock.lock();
 }
@@ -213,6 +216,7 @@ void BackendClient::State::Enqueue(Job job) {
   {
     std::lock_guard lock(mutex);
     if (!stopping) {
+      AsyncWork::Begin();
       jobs.push_back(std::move(job));
       wake.notify_all();
       return;

@@ -9,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/AsyncWork.h"
 #include "platform/Network.h"
 
 namespace platform {
@@ -145,8 +146,17 @@ void WorkerPool::Start(std::shared_ptr<WebTask> task, std::string url) {
   std::lock_guard lock(mutex_);
   JoinFinished();
   std::shared_ptr<const WebTask> watched = task;
-  std::thread thread([task = std::move(task), url = std::move(url)] { Run(task, url); });
-  workers_.push_back(Worker{std::move(thread), std::move(watched)});
+  AsyncWork::Begin();
+  try {
+    std::thread thread([task = std::move(task), url = std::move(url)] {
+      Run(task, url);
+      AsyncWork::End();
+    });
+    workers_.push_back(Worker{std::move(thread), std::move(watched)});
+  } catch (...) {
+    AsyncWork::End();
+    throw;
+  }
 }
 
 // Called with mutex_ held. A finished task's worker is only returning, so joining is brief.
