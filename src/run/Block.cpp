@@ -142,6 +142,10 @@ void Block::Inspect(engine::Inspector& inspector) {
   inspector.Field("isSkinReward", isSkinReward);
   inspector.Field("fromLeft", fromLeft);
   inspector.Field("position", transform().position());
+  if (rb) {
+    inspector.Field("dynamic", rb->bodyType() == engine::RigidbodyType2D::Dynamic);
+    inspector.Field("velocity", rb->velocity());
+  }
   inspector.Field("stickLeft", stickLeft.get());
   inspector.Field("stickRight", stickRight.get());
 }

@@ -221,6 +221,7 @@ void GameController::Reposition() {
 void GameController::UpdateScoreText(bool combo) {
   int bonus = combo ? 0 : BonusScore();
   score += 1 + bonus;
+  comboBonusPoints += bonus;
   if (scoreText) scoreText->text = std::to_string(score);
   if (slideBackground && slideBackground->transform().position().y > slideBGLimit.y) {
     ScrollBackground(bonus);
@@ -301,8 +302,10 @@ void GameController::SetBlockCount(int value) {
   _blockCount = value;
   if (!classicMode) return;
   AdsController* ads = AdsController::Instance();
-  if (!ads || value < ads->GetAdConfigParam().blockCount || _blockCount < 1) return;
-  if (!ads->IsInterstitialReady()) return;
+  if (!ads) return;
+  int policyCount = interstitialBlockCount ? interstitialBlockCount() : ads->GetAdConfigParam().blockCount;
+  if (value < policyCount || _blockCount < 1) return;
+  if (!(interstitialReady ? interstitialReady() : ads->IsInterstitialReady())) return;
   started = false;
   _blockCount = 0;
   ads->ClearAdsTime();
@@ -501,11 +504,13 @@ void GameController::Inspect(engine::Inspector& inspector) {
   inspector.Field("ballooned", ballooned);
   inspector.Field("minSlideTime", minSlideTime);
   inspector.Field("lastCoinBag", lastCoinBag);
+  inspector.Field("comboBonusPoints", comboBonusPoints);
   inspector.Field("highScoreCheck", highScoreCheck);
   inspector.Field("runHighScoreFX", runHighScoreFX);
   inspector.Field("skinReward", skinReward ? skinReward->name : std::string());
   inspector.Field("character", static_cast<engine::Component*>(character.get()));
   inspector.Field("spawner", static_cast<engine::Component*>(spawner.get()));
+  inspector.Field("newestBlock", static_cast<engine::Component*>(blocks.empty() ? nullptr : blocks.back().get()));
   inspector.Operation("OnStartGame", [this] { OnStartGame(); });
   inspector.Operation("OnContinue", [this] { OnContinue(); });
   inspector.Operation("OnLosing", [this] { OnLosing(); });
