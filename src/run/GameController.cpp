@@ -199,8 +199,8 @@ void GameController::FreezeOldBlock() {
   if (index < 0) return;
   if (engine::Rigidbody2D* body = BodyOf(blocks[index].get())) body->SetBodyType(engine::RigidbodyType2D::Static);
   if (static_cast<int>(blocks.size()) > kHiddenBlockDistance) {
-    Block* hidden = blocks[blocks.size() - kHiddenBlockDistance].get();
-    if (hidden) hidden->gameObject()->SetActive(false);
+    // Hidden, not removed: the loose blocks above still stand on it.
+    if (Block* hidden = blocks[blocks.size() - kHiddenBlockDistance].get()) hidden->SetHidden(true);
   }
 }
 
@@ -371,7 +371,7 @@ void GameController::RestackTower() {
 
 void GameController::OnFinishGame(std::function<void()> callback) {
   for (engine::Ref<Block>& block : blocks) {
-    if (block && !block->gameObject()->activeSelf()) block->gameObject()->SetActive(true);
+    if (block && block->hidden()) block->SetHidden(false);
   }
   if (character && blockParent) character->gameObject()->SetParent(blockParent.get());
   if (slideBackground) engine::tween::Move(slideBackground.get(), slideBGOrigin, kRewindSeconds);
@@ -516,7 +516,7 @@ void GameController::Inspect(engine::Inspector& inspector) {
   inspector.Operation("OnLosing", [this] { OnLosing(); });
   inspector.Operation("SpawnNextBlock", [this] { SpawnNextBlock(); });
   inspector.Field("hiddenBlocks", std::count_if(blocks.begin(), blocks.end(), [](const engine::Ref<Block>& block) {
-    return block && !block->gameObject()->activeSelf();
+    return block && block->hidden();
   }));
   // The home screen's mode switch, for scripts that start a run before it exists.
   inspector.Operation("UseClassicMode", [this] { UseMode(true); });

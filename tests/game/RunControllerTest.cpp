@@ -43,7 +43,7 @@ TEST_F(RunTest, GravityModeFreezesAndHidesTheBlockEightBelowTheEnd) {
   controller->classicMode = false;
   controller->started = true;
   auto type = [&](int index) { return controller->blocks[index]->rb->bodyType(); };
-  auto hidden = [&](int index) { return !controller->blocks[index]->gameObject()->activeSelf(); };
+  auto hidden = [&](int index) { return controller->blocks[index]->hidden(); };
 
   controller->SpawnNextBlock();  // 7 entries: nothing to freeze
   EXPECT_EQ(type(0), engine::RigidbodyType2D::Kinematic);
@@ -56,6 +56,8 @@ TEST_F(RunTest, GravityModeFreezesAndHidesTheBlockEightBelowTheEnd) {
   controller->SpawnNextBlock();  // 9 entries
   EXPECT_EQ(type(1), engine::RigidbodyType2D::Static);
   EXPECT_TRUE(hidden(1));
+  // Hidden from view only: it still stands in the tower under the loose blocks.
+  EXPECT_TRUE(controller->blocks[1]->gameObject()->activeInHierarchy());
   EXPECT_FALSE(hidden(0));
   EXPECT_EQ(type(2), engine::RigidbodyType2D::Kinematic);
 }
