@@ -147,7 +147,7 @@ BENCHMARK(BM_RunFrameWithTower)
     ->Args({1000, 1})
     ->Args({10, 0})
     ->Args({1000, 0})
-    ->Iterations(3000)
+    ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 
 SaveDataItem CollectionEntry(int index) {
