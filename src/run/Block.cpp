@@ -5,6 +5,7 @@
 #include "engine/Inspector.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Transform.h"
@@ -109,6 +110,13 @@ void Block::MakeDynamic() {
   if (rb) rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
 }
 
+void Block::SetHidden(bool hidden) {
+  hidden_ = hidden;
+  for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
+    renderer->SetEnabled(!hidden);
+  }
+}
+
 void Block::FkTheSticks() {
   float x = transform().position().x;
   if (stickLeft) engine::tween::MoveX(stickLeft.get(), x - kStickPullDistance, kStickPullSeconds);
@@ -137,11 +145,16 @@ void Block::Inspect(engine::Inspector& inspector) {
   inspector.Field("index", index);
   inspector.Field("neutralized", neutralized);
   inspector.Field("isCentered", isCentered);
+  inspector.Field("hidden", hidden_);
   inspector.Field("isShieldBuff", isShieldBuff);
   inspector.Field("isRocketBuff", isRocketBuff);
   inspector.Field("isSkinReward", isSkinReward);
   inspector.Field("fromLeft", fromLeft);
   inspector.Field("position", transform().position());
+  if (rb) {
+    inspector.Field("dynamic", rb->bodyType() == engine::RigidbodyType2D::Dynamic);
+    inspector.Field("velocity", rb->velocity());
+  }
   inspector.Field("stickLeft", stickLeft.get());
   inspector.Field("stickRight", stickRight.get());
 }

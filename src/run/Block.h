@@ -57,6 +57,10 @@ class Block : public engine::Component {
   void FinishMove();
   void FkTheSticks();
   void MakeDynamic();
+  // Stops drawing and animating the block; it stays in the tower and keeps holding up the
+  // blocks on it.
+  void SetHidden(bool hidden);
+  bool hidden() const { return hidden_; }
 
   void Awake() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
@@ -64,6 +68,7 @@ class Block : public engine::Component {
 
  private:
   bool slideStopped_ = false;
+  bool hidden_ = false;
 
   void RollBuff();
   void UseBuffDisplay(engine::GameObject* display, bool& flag);

@@ -506,6 +506,8 @@ void Character::Inspect(engine::Inspector& inspector) {
   inspector.Field("perfectLandings", perfectLandings);
   inspector.Field("normalLandings", normalLandings);
   inspector.Field("shakyLandings", shakyLandings);
+  int landings = perfectLandings + normalLandings + shakyLandings;
+  inspector.Field("perfectShare", landings > 0 ? static_cast<float>(perfectLandings) / static_cast<float>(landings) : 0.0f);
   inspector.Field("position", transform().position());
   if (rb) {
     inspector.Field("velocity", rb->velocity());

@@ -199,8 +199,8 @@ void GameController::FreezeOldBlock() {
   if (index < 0) return;
   if (engine::Rigidbody2D* body = BodyOf(blocks[index].get())) body->SetBodyType(engine::RigidbodyType2D::Static);
   if (static_cast<int>(blocks.size()) > kHiddenBlockDistance) {
-    Block* hidden = blocks[blocks.size() - kHiddenBlockDistance].get();
-    if (hidden) hidden->gameObject()->SetActive(false);
+    // Hidden, not removed: the loose blocks above still stand on it.
+    if (Block* hidden = blocks[blocks.size() - kHiddenBlockDistance].get()) hidden->SetHidden(true);
   }
 }
 
@@ -221,6 +221,7 @@ void GameController::Reposition() {
 void GameController::UpdateScoreText(bool combo) {
   int bonus = combo ? 0 : BonusScore();
   score += 1 + bonus;
+  comboBonusPoints += bonus;
   if (scoreText) scoreText->text = std::to_string(score);
   if (slideBackground && slideBackground->transform().position().y > slideBGLimit.y) {
     ScrollBackground(bonus);
@@ -301,8 +302,10 @@ void GameController::SetBlockCount(int value) {
   _blockCount = value;
   if (!classicMode) return;
   AdsController* ads = AdsController::Instance();
-  if (!ads || value < ads->GetAdConfigParam().blockCount || _blockCount < 1) return;
-  if (!ads->IsInterstitialReady()) return;
+  if (!ads) return;
+  int policyCount = interstitialBlockCount ? interstitialBlockCount() : ads->GetAdConfigParam().blockCount;
+  if (value < policyCount || _blockCount < 1) return;
+  if (!(interstitialReady ? interstitialReady() : ads->IsInterstitialReady())) return;
   started = false;
   _blockCount = 0;
   ads->ClearAdsTime();
@@ -368,7 +371,7 @@ void GameController::RestackTower() {
 
 void GameController::OnFinishGame(std::function<void()> callback) {
   for (engine::Ref<Block>& block : blocks) {
-    if (block && !block->gameObject()->activeSelf()) block->gameObject()->SetActive(true);
+    if (block && block->hidden()) block->SetHidden(false);
   }
   if (character && blockParent) character->gameObject()->SetParent(blockParent.get());
   if (slideBackground) engine::tween::Move(slideBackground.get(), slideBGOrigin, kRewindSeconds);
@@ -501,17 +504,19 @@ void GameController::Inspect(engine::Inspector& inspector) {
   inspector.Field("ballooned", ballooned);
   inspector.Field("minSlideTime", minSlideTime);
   inspector.Field("lastCoinBag", lastCoinBag);
+  inspector.Field("comboBonusPoints", comboBonusPoints);
   inspector.Field("highScoreCheck", highScoreCheck);
   inspector.Field("runHighScoreFX", runHighScoreFX);
   inspector.Field("skinReward", skinReward ? skinReward->name : std::string());
   inspector.Field("character", static_cast<engine::Component*>(character.get()));
   inspector.Field("spawner", static_cast<engine::Component*>(spawner.get()));
+  inspector.Field("newestBlock", static_cast<engine::Component*>(blocks.empty() ? nullptr : blocks.back().get()));
   inspector.Operation("OnStartGame", [this] { OnStartGame(); });
   inspector.Operation("OnContinue", [this] { OnContinue(); });
   inspector.Operation("OnLosing", [this] { OnLosing(); });
   inspector.Operation("SpawnNextBlock", [this] { SpawnNextBlock(); });
   inspector.Field("hiddenBlocks", std::count_if(blocks.begin(), blocks.end(), [](const engine::Ref<Block>& block) {
-    return block && !block->gameObject()->activeSelf();
+    return block && block->hidden();
   }));
   // The home screen's mode switch, for scripts that start a run before it exists.
   inspector.Operation("UseClassicMode", [this] { UseMode(true); });

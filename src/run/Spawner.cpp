@@ -60,6 +60,7 @@ void Spawner::SpawnBlock(bool rocketBuff) {
 void Spawner::SpawnGoldBag() {
   if (!coinBagPrefab || !coinBagPoint) return;
   CreateAt(*coinBagPrefab, coinBagPoint->transform().position());
+  ++coinBagsSpawned;
 }
 
 engine::Transform* Spawner::SpawnHighScoreLine() {
@@ -72,4 +73,5 @@ void Spawner::Inspect(engine::Inspector& inspector) {
   inspector.Field("spawnPoint1", spawnPoint1.get());
   inspector.Field("spawnPoint2", spawnPoint2.get());
   inspector.Field("goalPoint", goalPoint.get());
+  inspector.Field("coinBagsSpawned", coinBagsSpawned);
 }

@@ -26,6 +26,8 @@ class Spawner : public engine::Component {
   engine::PrefabPtr gravityBlockPrefab;
   engine::PrefabPtr coinBagPrefab;
   engine::Ref<GameController> gameController;
+  // Coin bags this spawner has created.
+  int coinBagsSpawned = 0;
 
   void SpawnBlock(bool rocketBuff);
   void SpawnGoldBag();

@@ -47,6 +47,7 @@ constexpr int kStartingBlocks = 7;
 constexpr float kTowerTop = -2.2f;
 constexpr float kSpawnX = 3.8f;
 constexpr float kCoinBagHeight = 0.7f;
+constexpr const char* kDefaultThemePicture = "Themes/506";
 
 // The jump: world gravity times the capybara's gravity scale is 9.5 units/s²; a jump of
 // 6.5 units/s rises about 2.2 units and stays over one block's height for about 1.1 s,
@@ -194,13 +195,16 @@ void BuildBackgrounds(GameController& controller) {
   Vec2 size = backRenderer->sprite.worldSize();
   back->transform().SetLocalScale({2.0f * kViewHalfWidth / size.x, 2.0f * kViewHalfHeight / size.y, 1.0f});
   controller.backBackground = backRenderer;
-  // The theme picture is three views tall; it scrolls down slower than the tower.
+  // The theme picture fills the view's width at its own proportions; the run swaps in the
+  // player's theme, and every theme picture has the default one's size.
   GameObject* slide = Create("SlideBackground");
-  auto* slideRenderer = AddSprite(*slide, engine::Sprite::Paint("slide", 8, 64, [](int, int y) {
-    return Color{1.0f, 1.0f, 1.0f, 0.08f + 0.1f * static_cast<float>(y % 16 < 8)};
-  }, 10.0f), -190);
-  Vec2 slideSize = slideRenderer->sprite.worldSize();
-  slide->transform().SetLocalScale({2.0f * kViewHalfWidth / slideSize.x, 6.0f * kViewHalfHeight / slideSize.y, 1.0f});
+  engine::Sprite theme = engine::Sprite::Load(kDefaultThemePicture);
+  if (theme.empty()) {
+    theme = engine::Sprite::Paint("slide", 9, 16, [](int, int) { return Color{1.0f, 1.0f, 1.0f, 0.1f}; }, 1.0f);
+  }
+  auto* slideRenderer = AddSprite(*slide, theme, -190);
+  float fit = 2.0f * kViewHalfWidth / slideRenderer->sprite.worldSize().x;
+  slide->transform().SetLocalScale({fit, fit, 1.0f});
   controller.slideBackground = slideRenderer;
   GameObject* fountain = Create("Fountain", nullptr, {0.0f, -kViewHalfHeight + 1.5f, 0.0f});
   controller.fountain = AddSprite(*fountain, {}, -180);

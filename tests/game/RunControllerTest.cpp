@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "RunFixture.h"
+#include "engine/AudioSource.h"
 #include "engine/Tween.h"
+#include "foundation/SoundController.h"
 
 namespace {
 
@@ -37,7 +43,7 @@ TEST_F(RunTest, GravityModeFreezesAndHidesTheBlockEightBelowTheEnd) {
   controller->classicMode = false;
   controller->started = true;
   auto type = [&](int index) { return controller->blocks[index]->rb->bodyType(); };
-  auto hidden = [&](int index) { return !controller->blocks[index]->gameObject()->activeSelf(); };
+  auto hidden = [&](int index) { return controller->blocks[index]->hidden(); };
 
   controller->SpawnNextBlock();  // 7 entries: nothing to freeze
   EXPECT_EQ(type(0), engine::RigidbodyType2D::Kinematic);
@@ -50,6 +56,8 @@ TEST_F(RunTest, GravityModeFreezesAndHidesTheBlockEightBelowTheEnd) {
   controller->SpawnNextBlock();  // 9 entries
   EXPECT_EQ(type(1), engine::RigidbodyType2D::Static);
   EXPECT_TRUE(hidden(1));
+  // Hidden from view only: it still stands in the tower under the loose blocks.
+  EXPECT_TRUE(controller->blocks[1]->gameObject()->activeInHierarchy());
   EXPECT_FALSE(hidden(0));
   EXPECT_EQ(type(2), engine::RigidbodyType2D::Kinematic);
 }
@@ -116,12 +124,145 @@ TEST_F(RunTest, ScoringLandingAddsOnePlusTheBonusAndABalloonPointAddsOne) {
   EXPECT_EQ(controller->score, 4);
 }
 
-TEST_F(RunTest, InterstitialGateStaysShutWithoutAnInterstitial) {
+TEST_F(RunTest, ChainsScoreTheirLandingByTheBonusTable) {
   BuildRun();
-  controller->started = true;
+  struct Case {
+    int chain;
+    int points;
+  };
+  for (Case c : {Case{1, 1}, Case{2, 2}, Case{3, 2}, Case{4, 3}, Case{5, 3}, Case{6, 4}, Case{8, 4}, Case{9, 5},
+                 Case{12, 5}, Case{13, 6}, Case{14, 6}}) {
+    controller->comboBlocks.assign(c.chain, controller->blocks.front());
+    int before = controller->score;
+    controller->UpdateScoreText(false);
+    EXPECT_EQ(controller->score - before, c.points) << c.chain;
+  }
+}
+
+class ComboSoundTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    sound = engine::GameObject::Create("SoundController")->AddComponent<SoundController>();
+    BuildRun();
+  }
+
+  // The one-shot clips the bonus of a chain of this length starts.
+  std::vector<std::string> ClipsForChain(int chain) {
+    sound->sourceSFX = sound->gameObject()->AddComponent<engine::AudioSource>();
+    controller->comboBlocks.assign(chain, controller->blocks.front());
+    controller->BonusScore();
+    return sound->sourceSFX->activeOneShotNames();
+  }
+
+  SoundController* sound = nullptr;
+};
+
+TEST_F(ComboSoundTest, EachChainLengthPlaysItsTwoDigitClipUpToTwelve) {
+  struct Case {
+    int chain;
+    const char* clip;  // empty: no combo sound
+  };
+  for (Case c : {Case{0, ""}, Case{1, "combo_01"}, Case{2, "combo_02"}, Case{9, "combo_09"}, Case{10, "combo_10"},
+                 Case{12, "combo_12"}, Case{13, "combo_12"}, Case{20, "combo_12"}}) {
+    SCOPED_TRACE(c.chain);
+    std::vector<std::string> clips = ClipsForChain(c.chain);
+    if (*c.clip == '\0') {
+      EXPECT_TRUE(clips.empty());
+    } else {
+      EXPECT_EQ(clips, std::vector<std::string>{c.clip});
+      EXPECT_EQ(SoundController::ComboClipName(std::min(c.chain, 12)), c.clip);
+    }
+  }
+}
+
+class InterstitialGateTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    BuildRun();
+    controller->started = true;
+    controller->interstitialReady = [this] { return ready; };
+    controller->interstitialBlockCount = [this] { return policyCount; };
+  }
+
+  bool ready = true;
+  int policyCount = 20;
+};
+
+TEST_F(InterstitialGateTest, OpensOnlyInClassicModeAtThePolicyCountWithAnInterstitialReady) {
+  struct Case {
+    bool classic;
+    int policy;
+    int value;
+    bool ready;
+    bool opens;
+  };
+  const Case cases[] = {
+      {true, 20, 19, true, false},  {true, 20, 20, true, true},   {true, 20, 27, true, true},
+      {true, 20, 20, false, false}, {false, 20, 20, true, false}, {false, 20, 40, true, false},
+      {true, 0, 0, true, false},    {true, 0, 1, true, true},     {true, 1, 1, true, true},
+      {true, 0, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "classic " << c.classic << ", policy " << c.policy << ", value " << c.value
+                                      << ", ready " << c.ready);
+    controller->started = true;
+    controller->classicMode = c.classic;
+    policyCount = c.policy;
+    ready = c.ready;
+    controller->SetBlockCount(c.value);
+    EXPECT_EQ(controller->started, !c.opens);
+    EXPECT_EQ(controller->blockCount(), c.opens ? 0 : c.value);
+  }
+}
+
+TEST_F(InterstitialGateTest, PolicyOfZeroBreaksOnTheFirstLandingOnceAnInterstitialIsReady) {
+  policyCount = 0;
+  ready = false;
+  character->Land(CentredBlock());
+  EXPECT_TRUE(controller->started);
+  EXPECT_EQ(controller->blockCount(), 1);
+
+  ready = true;
+  character->Land(NewBlockAt(0.2f));
+  EXPECT_FALSE(controller->started);
+  EXPECT_EQ(controller->blockCount(), 0);
+  // Warning, interstitial and resume countdown: the run goes on by itself.
+  StepSeconds(9.0);
+  EXPECT_TRUE(controller->started);
+}
+
+TEST_F(InterstitialGateTest, TheRealAdsControllerHasNoInterstitialSoTheRunNeverBreaks) {
+  controller->interstitialReady = nullptr;
+  controller->interstitialBlockCount = nullptr;
   controller->SetBlockCount(100);
   EXPECT_TRUE(controller->started);
   EXPECT_EQ(controller->blockCount(), 100);
+}
+
+TEST_F(RunTest, BalloonRideScoresTenPointsWithNineNeutralizedBlocksAndLowersTheTowerTenSteps) {
+  BuildRun();
+  controller->started = true;
+  Block& rocket = CentredBlock();
+  rocket.isRocketBuff = true;
+  std::size_t before = controller->blocks.size();
+  float towerY = controller->blockParent->transform().position().y;
+
+  character->Land(rocket);
+  EXPECT_EQ(controller->score, 0);  // the landing itself scores nothing
+  EXPECT_FALSE(character->allowJump);
+  StepSeconds(3.5);
+  EXPECT_EQ(controller->score, 10);
+  ASSERT_EQ(controller->blocks.size(), before + 9);
+  for (std::size_t k = before; k < controller->blocks.size(); ++k) EXPECT_TRUE(controller->blocks[k]->neutralized) << k;
+  EXPECT_NEAR(controller->blockParent->transform().position().y, towerY - 10.0f * kStep, 1e-3f);
+  EXPECT_FALSE(controller->ballooned);
+
+  StepSeconds(1.0);  // the ride ends with one ordinary block
+  EXPECT_EQ(controller->score, 10);
+  ASSERT_EQ(controller->blocks.size(), before + 10);
+  EXPECT_FALSE(controller->blocks.back()->neutralized);
 }
 
 TEST_F(RunTest, FirstStartPutsOnAndSavesTheDefaultThemeLaterStartsKeepTheSavedOne) {

@@ -1,0 +1,195 @@
+// The run, headless: how fast the perfect bot's run simulates, what one frame (simulation
+// and drawing) costs with a short and a tall tower, and what saving a well-filled player
+// record costs.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/BotMode.h"
+#include "app/RunBot.h"
+#include "data/DataManager.h"
+#include "engine/Audio.h"
+#include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Presentation.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SpriteLibrary.h"
+#include "engine/WallClock.h"
+#include "run/GameController.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kViewWidth = 540;
+constexpr int kViewHeight = 960;
+
+// The game's services in a scratch data folder, the "Gameplay" scene loaded through its
+// registered builder, and the bot on; the run starts the way a script starts it.
+class HeadlessRun {
+ public:
+  explicit HeadlessRun(bool classic, bool drawn = false) {
+    engine::Log::SetDebugEnabled(false);
+    folder_ = std::filesystem::temp_directory_path() / ("capy-run-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    engine::DataFolder::Set(folder_);
+    engine::KeyValueStore::Open(folder_ / engine::KeyValueStore::kFileName);
+    engine::Resources::SetRoot(CAPY_ASSET_DIR);
+    engine::Resources::AddRoot(CAPY_GENERATED_ASSET_DIR);
+    engine::SpriteLibrary::SetRoot(CAPY_GENERATED_ASSET_DIR);
+    engine::Audio::OpenSilent();
+    engine::WallClock::Pin(engine::WallClock::Now());
+    engine::Random::Seed(11);
+    engine_ = std::make_unique<engine::Engine>();
+    presentation_ = engine::Presentation::CreateHeadless(kViewWidth, kViewHeight);
+    if (drawn) presentation_->EnsureRenderer();
+    RegisterScenes();
+    engine::GameObject* bot = engine::GameObject::Create("RunBot");
+    bot->AddComponent<app::RunBot>();
+    engine::DontDestroyOnLoad(bot);
+    engine_->LoadSceneNow("Gameplay");
+    engine_->Step(kFrame);
+    controller_ = GameController::Instance.get();
+    if (!classic) controller_->classicMode = false;
+    controller_->OnStartGame();
+    app::BotMode::Set(app::BotMode::Mode::Perfect);
+  }
+
+  ~HeadlessRun() {
+    app::BotMode::Set(app::BotMode::Mode::Off);
+    engine_.reset();
+    presentation_.reset();
+    engine::Audio::Close();
+    engine::KeyValueStore::Close();
+    engine::DataFolder::Reset();
+    engine::WallClock::Unpin();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // One frame as a window shows it: the simulation, then the picture when drawn.
+  void Frame() {
+    engine_->Step(kFrame);
+    if (presentation_->renderer()) presentation_->DrawFrame();
+  }
+
+  // Plays on until the tower holds this many blocks; false when the run ended first.
+  bool PlayUntilBlocks(std::size_t count) {
+    while (controller_->blocks.size() < count) {
+      if (!controller_->started) return false;
+      engine_->Step(kFrame);
+    }
+    return true;
+  }
+
+  bool running() const { return controller_ && controller_->started; }
+  GameController& controller() { return *controller_; }
+  engine::Engine& engine() { return *engine_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Presentation> presentation_;
+  GameController* controller_ = nullptr;
+};
+
+// Simulated run time per second of wall time while the perfect bot plays a classic run.
+void BM_RunSimulationSpeed(benchmark::State& state) {
+  bool classic = state.range(0) == 1;
+  double simulated = 0.0;
+  double wall = 0.0;
+  int landingsAtEnd = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<HeadlessRun>(classic);
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    constexpr int kRunFrames = 60 * 600;  // ten simulated minutes
+    for (; frames < kRunFrames && run->running(); ++frames) run->engine().Step(kFrame);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    simulated += frames * kFrame;
+    landingsAtEnd = run->controller().score;
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+  }
+  state.counters["realTimeFactor"] = wall > 0.0 ? simulated / wall : 0.0;
+  state.counters["score"] = landingsAtEnd;
+}
+BENCHMARK(BM_RunSimulationSpeed)->ArgName("classic")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One drawn frame of a running run once the tower holds this many blocks. Blocks far below
+// the screen must add next to nothing.
+void BM_RunFrameWithTower(benchmark::State& state) {
+  bool classic = state.range(1) == 1;
+  auto run = std::make_unique<HeadlessRun>(classic, true);
+  if (!run->PlayUntilBlocks(static_cast<std::size_t>(state.range(0)))) {
+    state.SkipWithError("the run ended before the tower was built");
+    return;
+  }
+  for (auto _ : state) run->Frame();
+  state.counters["blocks"] = static_cast<double>(run->controller().blocks.size());
+  if (!run->running()) state.SkipWithError("the run ended while measuring");
+}
+BENCHMARK(BM_RunFrameWithTower)
+    ->ArgNames({"blocks", "classic"})
+    ->Args({10, 1})
+    ->Args({1000, 1})
+    ->Args({10, 0})
+    ->Args({1000, 0})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+SaveDataItem CollectionEntry(int index) {
+  SaveDataItem item;
+  item.id = index;
+  item.name = "item_" + std::to_string(index);
+  item.displayName = "Item " + std::to_string(index);
+  item.status = SaveDataItem::ItemStatus::HasUnlocked;
+  item.type = ItemType::PlayerSkin;
+  item.unlockType = ItemUnlockType::Collect;
+  return item;
+}
+
+// Save of a record with 500 collection entries, the store's transaction included.
+void BM_SaveRecordWith500Entries(benchmark::State& state) {
+  engine::Log::SetDebugEnabled(false);
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("capy-save-bench-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  engine::DataFolder::Set(folder);
+  engine::KeyValueStore::Open(folder / engine::KeyValueStore::kFileName);
+  engine::Resources::SetRoot(CAPY_ASSET_DIR);
+  engine::Resources::AddRoot(CAPY_GENERATED_ASSET_DIR);
+  engine::SpriteLibrary::SetRoot(CAPY_GENERATED_ASSET_DIR);
+  {
+    engine::Engine engine;
+    auto* manager = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
+    for (int index = 0; index < 500; ++index) manager->playerData.collections.push_back(CollectionEntry(index));
+    int gold = 0;
+    for (auto _ : state) {
+      manager->playerData.gold = ++gold;  // every save writes a changed record
+      manager->Save();
+    }
+    state.counters["bytes"] = static_cast<double>(engine::KeyValueStore::GetString(DataManager::kPlayerDataKey).size());
+  }
+  engine::KeyValueStore::Close();
+  engine::DataFolder::Reset();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveRecordWith500Entries)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
