@@ -234,6 +234,8 @@ void DataManager::Inspect(engine::Inspector& inspector) {
   inspector.Field("challengeType", challengeType);
   inspector.Field("highScore", playerData.highScore);
   inspector.Field("totalScore", playerData.totalScore);
+  inspector.Field("gravityHighScore", playerData.gravityHighScore);
+  inspector.Field("gravityTotalScore", playerData.gravityTotalScore);
   inspector.Field("dayLoginCount", playerData.dayLoginCount);
   inspector.Field("lastDayLogin", playerData.lastDayLogin);
   inspector.Field("currentlyClassicMode", playerData.currentlyClassicMode);
