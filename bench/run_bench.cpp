@@ -146,7 +146,7 @@ BENCHMARK(BM_RunFrameWithTower)
     ->Args({10, 1})
     ->Args({1000, 1})
     ->Args({10, 0})
-    ->Args({1000, 0})
+    ->Args({200, 0})
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 
