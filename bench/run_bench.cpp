@@ -14,6 +14,9 @@
 #include "app/RunBot.h"
 #include "data/DataManager.h"
 #include "engine/Audio.h"
+#include "platform/AdSimulationSettings.h"
+#include "ui/HomeScreenPanel.h"
+#include "engine/Button.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -50,6 +53,8 @@ class HeadlessRun {
     engine::Audio::OpenSilent();
     engine::WallClock::Pin(engine::WallClock::Now());
     engine::Random::Seed(11);
+    // No ad loads: the run is measured, not the mid-run interstitial that would stop it.
+    platform::AdSimulationSettings::SetFillPercent(0.0);
     engine_ = std::make_unique<engine::Engine>();
     presentation_ = engine::Presentation::CreateHeadless(kViewWidth, kViewHeight);
     if (drawn) presentation_->EnsureRenderer();
@@ -61,7 +66,13 @@ class HeadlessRun {
     engine_->Step(kFrame);
     controller_ = GameController::Instance.get();
     if (!classic) controller_->classicMode = false;
-    controller_->OnStartGame();
+    // As the start button does: the home screen goes, the run starts.
+    HomeScreenPanel* home = engine_->FindObjectOfType<HomeScreenPanel>();
+    if (home && home->startBtn) {
+      home->startBtn->Click();
+    } else {
+      controller_->OnStartGame();
+    }
     app::BotMode::Set(app::BotMode::Mode::Perfect);
   }
 

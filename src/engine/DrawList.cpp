@@ -35,8 +35,9 @@ void DrawList::Walk(GameObject& object) {
     roots_.push_back({&object, canvas ? canvas->sortingOrder : 0});
     return;
   }
-  for (Renderer* renderer : object.GetComponents<Renderer>()) {
-    if (renderer->enabled()) world_.push_back(renderer);
+  for (const auto& component : object.components()) {
+    if (!component->isActiveAndEnabled()) continue;
+    if (auto* renderer = dynamic_cast<Renderer*>(component.get())) world_.push_back(renderer);
   }
   for (std::size_t index = 0; index < object.childCount(); ++index) Walk(*object.GetChild(index));
 }
