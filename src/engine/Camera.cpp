@@ -1,5 +1,7 @@
 #include "engine/Camera.h"
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Inspector.h"
 #include "engine/RectLayout.h"
@@ -7,20 +9,25 @@
 
 namespace engine {
 
-Camera* Camera::main() {
-  if (!Engine::HasCurrent()) return nullptr;
-  Camera* found = nullptr;
-  Engine::Current().ForEachObject([&](GameObject& object) {
-    if (found || !object.activeInHierarchy()) return;
-    for (Camera* camera : object.GetComponents<Camera>()) {
-      if (camera->enabled()) {
-        found = camera;
-        return;
-      }
-    }
-  });
-  return found;
+namespace {
+
+// Active cameras in the order they came on: the view asks for the main one several times
+// a frame, and a walk over every object of a tall tower each time is not cheap.
+std::vector<Camera*>& ActiveCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
 }
+
+}  // namespace
+
+Camera* Camera::main() {
+  const std::vector<Camera*>& cameras = ActiveCameras();
+  return cameras.empty() ? nullptr : cameras.front();
+}
+
+void Camera::OnEnable() { ActiveCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(ActiveCameras(), this); }
 
 float Camera::pixelsPerUnit() const {
   float halfHeight = orthographicSize > 0.0f ? orthographicSize : 5.0f;

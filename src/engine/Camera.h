@@ -23,6 +23,8 @@ class Camera : public Component {
   Vec2 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec2 screen) const;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Inspect(Inspector& inspector) override;
 };
 
