@@ -1,5 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/DrawContext.h"
@@ -13,6 +15,19 @@ Vec2 SpriteRenderer::size() const {
   Vec3 scale = transform().lossyScale();
   return {unscaled.x * std::abs(scale.x), unscaled.y * std::abs(scale.y)};
 }
+
+namespace {
+
+// Whether a sprite, turned any way about its anchor, can touch the visible area: the lower
+// part of a tall tower lies far below it and costs the renderer nothing.
+bool MayShow(const Rect& screen, const Rect& visible) {
+  float reach = std::max(screen.width, screen.height);
+  Rect around{screen.x - reach, screen.y - reach, screen.width + 2.0f * reach, screen.height + 2.0f * reach};
+  Rect overlap = around.Intersect(visible);
+  return overlap.width > 0.0f && overlap.height > 0.0f;
+}
+
+}  // namespace
 
 void SpriteRenderer::Draw(DrawContext& context) {
   if (!sprite.loaded()) return;
@@ -29,6 +44,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
   Vec2 pixels = size() * context.pixelsPerUnit();
   Vec2 anchor = context.WorldToScreen(transform().position().xy());
   Rect screen{anchor.x - pixels.x * how.pivot.x, anchor.y - pixels.y * how.pivot.y, pixels.x, pixels.y};
+  if (context.clip() && !MayShow(screen, *context.clip())) return;
   context.DrawSprite(sprite, screen, how);
 }
 
