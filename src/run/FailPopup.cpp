@@ -34,16 +34,6 @@ void PlayMenuMusic() {
   if (SoundController* sound = SoundController::Instance()) sound->PlayBgMusicByName(SoundController::MENU, true);
 }
 
-void ReloadGameplayBehindCover() {
-  auto reload = [] { engine::SceneManager::LoadScene("Gameplay"); };
-  UIController* ui = UIController::Instance();
-  if (ui && ui->transitionPanel) {
-    ui->transitionPanel->Show(reload);
-  } else {
-    reload();
-  }
-}
-
 }  // namespace
 
 void FailPopup::Awake() {
@@ -179,7 +169,7 @@ void FailPopup::LeaveRun() {
     Hide();
     PlayMenuMusic();
     engine::Engine::Current().tweens().KillAll();
-    ReloadGameplayBehindCover();
+    UIController::ReloadGameplayBehindCover();
     return;
   }
   if (controller && controller->skinReward && controller->skinReward->id != 0) {
@@ -196,7 +186,7 @@ void FailPopup::LeaveRun() {
     if (self) self->Hide();
     PlayMenuMusic();
     engine::Engine::Current().tweens().KillAll();
-    ReloadGameplayBehindCover();
+    UIController::ReloadGameplayBehindCover();
   });
 }
 

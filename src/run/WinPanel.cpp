@@ -15,20 +15,6 @@
 #include "ui/TransitionPanel.h"
 #include "ui/UIController.h"
 
-namespace {
-
-void ReloadGameplayBehindCover() {
-  auto reload = [] { engine::SceneManager::LoadScene("Gameplay"); };
-  UIController* ui = UIController::Instance();
-  if (ui && ui->transitionPanel) {
-    ui->transitionPanel->Show(reload);
-  } else {
-    reload();
-  }
-}
-
-}  // namespace
-
 void WinPanel::Show() {
   BasePanel::Show();
   StartCoroutine(DelayRecordAndLeave());
@@ -82,7 +68,7 @@ void WinPanel::LeaveRun() {
     }
     engine::Engine::Current().tweens().KillAll();
     if (SoundController* sound = SoundController::Instance()) sound->PlayBgMusicByName(SoundController::MENU, true);
-    ReloadGameplayBehindCover();
+    UIController::ReloadGameplayBehindCover();
   } catch (const std::exception& error) {
     engine::Log::Debugf("Leaving a won challenge run failed: {}", error.what());
   }

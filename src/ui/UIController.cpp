@@ -218,6 +218,15 @@ void UIController::ReloadGameplay() {
   transitionPanel->Show([] { engine::SceneManager::LoadScene("Gameplay"); });
 }
 
+void UIController::ReloadGameplayBehindCover() {
+  if (auto* ui = engine::Engine::Current().FindObjectOfType<UIController>(true)) {
+    ui->ReloadGameplay();
+    return;
+  }
+  engine::Engine::Current().tweens().KillAll();
+  engine::SceneManager::LoadScene("Gameplay");
+}
+
 // ---------------------------------------------------------------- back key
 
 void UIController::Update() {

@@ -90,6 +90,8 @@ class UIController : public Singleton<UIController> {
   void ShowRate();
   // Stops every tween and reloads "Gameplay" behind the transition cover.
   void ReloadGameplay();
+  // The run's way out: behind this scene's cover when it has one, at once otherwise.
+  static void ReloadGameplayBehindCover();
   // Presses the close or back control of the topmost open panel, as a tap would. False
   // when no open panel takes the back key.
   bool PressBack();
