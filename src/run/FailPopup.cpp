@@ -12,7 +12,6 @@
 #include "engine/Image.h"
 #include "engine/Inspector.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"

@@ -6,7 +6,6 @@
 #include "data/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "foundation/SoundController.h"
 #include "run/GameController.h"
