@@ -13,8 +13,9 @@ inline void VisitFields(SaveDataItem& item, Visitor& visit) {
   visit("unlockType", item.unlockType);
 }
 
-template <typename Visitor>
-inline void VisitFields(EventData& task, Visitor& visit) {
+// An event task is stored the same way whether its reward is one number or a list.
+template <typename Task, typename Visitor>
+inline void VisitEventTask(Task& task, Visitor& visit) {
   visit("id", task.id);
   visit("value", task.value);
   visit("type", task.type);
@@ -23,12 +24,13 @@ inline void VisitFields(EventData& task, Visitor& visit) {
 }
 
 template <typename Visitor>
+inline void VisitFields(EventData& task, Visitor& visit) {
+  VisitEventTask(task, visit);
+}
+
+template <typename Visitor>
 inline void VisitFields(BaseEventData& task, Visitor& visit) {
-  visit("id", task.id);
-  visit("value", task.value);
-  visit("type", task.type);
-  visit("rewardType", task.rewardType);
-  visit("reward", task.reward);
+  VisitEventTask(task, visit);
 }
 
 template <typename Visitor>
