@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/TestDataFolder.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,13 +25,7 @@ class PlayerRecordTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("capy-foundation-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    engine::DataFolder::Set(folder_);
-    engine::KeyValueStore::Open(folder_ / "prefs.sqlite3");
+    folder_ = OpenTestDataFolder("capy-foundation");
     engine::Resources::SetRoot(CAPY_ASSET_DIR);
     engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
     engine::Audio::OpenSilent();
@@ -41,9 +37,7 @@ class PlayerRecordTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     engine::Audio::Close();
-    engine::KeyValueStore::Close();
-    engine::DataFolder::Reset();
-    std::filesystem::remove_all(folder_);
+    CloseTestDataFolder(folder_);
   }
 
   void StepFrames(int count) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/TestDataFolder.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,13 +36,7 @@ class RunTest : public ::testing::Test {
   static constexpr float kStep = 0.7f;
 
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("capy-run-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    engine::DataFolder::Set(folder_);
-    engine::KeyValueStore::Open(folder_ / "prefs.sqlite3");
+    folder_ = OpenTestDataFolder("capy-run");
     engine::Resources::SetRoot(CAPY_ASSET_DIR);
     engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
     engine::Audio::OpenSilent();
@@ -53,9 +49,7 @@ class RunTest : public ::testing::Test {
     engine_.reset();
     engine::Input::Reset();
     engine::Audio::Close();
-    engine::KeyValueStore::Close();
-    engine::DataFolder::Reset();
-    std::filesystem::remove_all(folder_);
+    CloseTestDataFolder(folder_);
   }
 
   static void BuildBareBlock(engine::GameObject& root, bool gravity) {

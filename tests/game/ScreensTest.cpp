@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/TestDataFolder.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,13 +49,7 @@ class ScreensTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("capy-screens-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    engine::DataFolder::Set(folder_);
-    engine::KeyValueStore::Open(folder_ / "prefs.sqlite3");
+    folder_ = OpenTestDataFolder("capy-screens");
     engine::Resources::SetRoot(CAPY_ASSET_DIR);
     engine::Audio::OpenSilent();
     engine_ = std::make_unique<engine::Engine>();
@@ -66,9 +62,7 @@ class ScreensTest : public ::testing::Test {
     engine::WallClock::Unpin();
     engine::Input::Reset();
     engine::Audio::Close();
-    engine::KeyValueStore::Close();
-    engine::DataFolder::Reset();
-    std::filesystem::remove_all(folder_);
+    CloseTestDataFolder(folder_);
   }
 
   void Step(int frames) {
