@@ -99,6 +99,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   } else {
     scene_->roots_.push_back(std::move(detached));
   }
+  transform_.ParentChanged();
 
   if (worldPositionStays) {
     transform_.SetPosition(worldPosition);

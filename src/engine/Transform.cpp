@@ -5,16 +5,6 @@
 namespace engine {
 namespace {
 
-Vec3 ApplyLocal(Vec3 point, Vec3 translation, float degrees, Vec3 scale) {
-  float radians = degrees * kDegreesToRadians;
-  float cosine = std::cos(radians);
-  float sine = std::sin(radians);
-  float scaledX = point.x * scale.x;
-  float scaledY = point.y * scale.y;
-  return {translation.x + scaledX * cosine - scaledY * sine, translation.y + scaledX * sine + scaledY * cosine,
-          translation.z + point.z * scale.z};
-}
-
 Vec3 UndoLocal(Vec3 point, Vec3 translation, float degrees, Vec3 scale) {
   float radians = -degrees * kDegreesToRadians;
   float cosine = std::cos(radians);
@@ -33,11 +23,50 @@ const Transform* Transform::ParentTransform() const {
   return parent ? &parent->transform() : nullptr;
 }
 
-Vec3 Transform::TransformPoint(Vec3 localPoint) const {
-  Vec3 point = ApplyLocal(localPoint, localPosition_, localRotation_, localScale_);
-  const Transform* parent = ParentTransform();
-  return parent ? parent->TransformPoint(point) : point;
+void Transform::ParentChanged() {
+  worldStale_ = false;
+  Invalidate();
 }
+
+void Transform::Invalidate() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (const auto& child : owner_.children()) child->transform().Invalidate();
+}
+
+const Transform::World& Transform::world() const {
+  if (!worldStale_) return world_;
+  float radians = localRotation_ * kDegreesToRadians;
+  float cosine = std::cos(radians);
+  float sine = std::sin(radians);
+  World local;
+  local.a = localScale_.x * cosine;
+  local.b = localScale_.x * sine;
+  local.c = -localScale_.y * sine;
+  local.d = localScale_.y * cosine;
+  local.offset = localPosition_;
+  local.scaleZ = localScale_.z;
+  local.rotation = localRotation_;
+  local.scale = localScale_;
+  const Transform* parent = ParentTransform();
+  if (!parent) {
+    world_ = local;
+  } else {
+    const World& above = parent->world();
+    world_.a = above.a * local.a + above.c * local.b;
+    world_.b = above.b * local.a + above.d * local.b;
+    world_.c = above.a * local.c + above.c * local.d;
+    world_.d = above.b * local.c + above.d * local.d;
+    world_.offset = above.Apply(local.offset);
+    world_.scaleZ = above.scaleZ * local.scaleZ;
+    world_.rotation = above.rotation + local.rotation;
+    world_.scale = {above.scale.x * local.scale.x, above.scale.y * local.scale.y, above.scale.z * local.scale.z};
+  }
+  worldStale_ = false;
+  return world_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 localPoint) const { return world().Apply(localPoint); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
   const Transform* parent = ParentTransform();
@@ -45,31 +74,20 @@ Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
   return UndoLocal(inParent, localPosition_, localRotation_, localScale_);
 }
 
-Vec3 Transform::position() const {
-  const Transform* parent = ParentTransform();
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return world().offset; }
 
 void Transform::SetPosition(Vec3 position) {
   const Transform* parent = ParentTransform();
-  localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+  SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
-float Transform::rotation() const {
-  const Transform* parent = ParentTransform();
-  return parent ? parent->rotation() + localRotation_ : localRotation_;
-}
+float Transform::rotation() const { return world().rotation; }
 
 void Transform::SetRotation(float degrees) {
   const Transform* parent = ParentTransform();
-  localRotation_ = parent ? degrees - parent->rotation() : degrees;
+  SetLocalRotation(parent ? degrees - parent->rotation() : degrees);
 }
 
-Vec3 Transform::lossyScale() const {
-  const Transform* parent = ParentTransform();
-  if (!parent) return localScale_;
-  Vec3 parentScale = parent->lossyScale();
-  return {parentScale.x * localScale_.x, parentScale.y * localScale_.y, parentScale.z * localScale_.z};
-}
+Vec3 Transform::lossyScale() const { return world().scale; }
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,76 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPosition) {
   EXPECT_NEAR(block->transform().position().y, 4.3f, 1e-5f);
   EXPECT_EQ(block->Path(), "Container/Block");
   EXPECT_EQ(container->Find("Block"), block);
+}
+
+// A point of an object's space in the world, worked out from the local values up the
+// chain, with nothing kept between calls.
+engine::Vec3 WorldPointByHand(const engine::GameObject& object, engine::Vec3 point) {
+  for (const engine::GameObject* at = &object; at; at = at->parent()) {
+    const engine::Transform& local = at->transform();
+    float radians = local.localRotation() * 3.14159265f / 180.0f;
+    float x = point.x * local.localScale().x;
+    float y = point.y * local.localScale().y;
+    point = {local.localPosition().x + x * std::cos(radians) - y * std::sin(radians),
+             local.localPosition().y + x * std::sin(radians) + y * std::cos(radians),
+             local.localPosition().z + point.z * local.localScale().z};
+  }
+  return point;
+}
+
+// World values are kept once read; every change above an object must reach it.
+TEST_F(LifecycleTest, WorldValuesFollowEveryChangeAboveAnObjectAlreadyRead) {
+  struct Chain {
+    engine::GameObject* root;
+    engine::GameObject* middle;
+    engine::GameObject* leaf;
+  };
+  struct Change {
+    const char* what;
+    void (*apply)(Chain&);
+  };
+  const Change changes[] = {
+      {"root moved", [](Chain& c) { c.root->transform().SetLocalPosition({-3.0f, 4.0f, 0.0f}); }},
+      {"root scaled", [](Chain& c) { c.root->transform().SetLocalScale({2.0f, 0.5f, 1.0f}); }},
+      {"middle rotated", [](Chain& c) { c.middle->transform().SetRotation(-45.0f); }},
+      {"middle placed in the world", [](Chain& c) { c.middle->transform().SetPosition({7.0f, 7.0f, 0.0f}); }},
+      {"middle moved under another root", [](Chain& c) {
+         auto* other = engine::GameObject::Create("Other");
+         other->transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+         other->transform().SetLocalRotation(90.0f);
+         c.middle->SetParent(other, false);
+       }},
+      {"leaf made a root", [](Chain& c) { c.leaf->SetParent(nullptr, false); }},
+  };
+  for (const Change& change : changes) {
+    Chain chain{engine::GameObject::Create("Root"), nullptr, nullptr};
+    chain.middle = engine::GameObject::Create("Middle", chain.root);
+    chain.leaf = engine::GameObject::Create("Leaf", chain.middle);
+    chain.root->transform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+    chain.middle->transform().SetLocalPosition({0.5f, -1.0f, 0.0f});
+    chain.middle->transform().SetLocalRotation(30.0f);
+    chain.leaf->transform().SetLocalPosition({2.0f, 0.0f, 1.0f});
+    chain.leaf->transform().SetLocalScale({1.0f, 2.0f, 1.0f});
+    engine::Transform& leaf = chain.leaf->transform();
+    (void)leaf.position();
+    (void)leaf.lossyScale();
+    change.apply(chain);
+    engine::Vec3 expected = WorldPointByHand(*chain.leaf, {});
+    EXPECT_NEAR(leaf.position().x, expected.x, 1e-4f) << change.what;
+    EXPECT_NEAR(leaf.position().y, expected.y, 1e-4f) << change.what;
+    EXPECT_NEAR(leaf.position().z, expected.z, 1e-4f) << change.what;
+    engine::Vec3 corner = WorldPointByHand(*chain.leaf, {1.0f, 1.0f, 0.0f});
+    EXPECT_NEAR(leaf.TransformPoint({1.0f, 1.0f, 0.0f}).x, corner.x, 1e-4f) << change.what;
+    EXPECT_NEAR(leaf.TransformPoint({1.0f, 1.0f, 0.0f}).y, corner.y, 1e-4f) << change.what;
+    float rotation = 0.0f;
+    float scaleY = 1.0f;
+    for (const engine::GameObject* at = chain.leaf; at; at = at->parent()) {
+      rotation += at->transform().localRotation();
+      scaleY *= at->transform().localScale().y;
+    }
+    EXPECT_NEAR(leaf.rotation(), rotation, 1e-4f) << change.what;
+    EXPECT_NEAR(leaf.lossyScale().y, scaleY, 1e-5f) << change.what;
+  }
 }
 
 TEST_F(LifecycleTest, ApplicationEventsReachActiveComponentsOnly) {
