@@ -45,8 +45,29 @@ void DrawContext::FillRect(const Rect& screen, Color color) {
 }
 
 void DrawContext::DrawSprite(const Sprite& sprite, const Rect& screen, const SpriteDraw& how) {
+  if (SDL_Texture* prepared = PreparedTexture(sprite, screen, how)) {
+    SpriteDraw plain = how;
+    plain.color = {1.0f, 1.0f, 1.0f, how.color.a};
+    DrawTexture(prepared, sprite.asset()->opaque, screen, plain);
+    return;
+  }
   SDL_Texture* texture = textures_.TextureOf(sprite);
   if (texture) DrawTexture(texture, sprite.asset()->opaque, screen, how);
+}
+
+// A whole, upright, unmirrored picture can be drawn from a copy already at its output size
+// and tint. The size is the one the renderer will blit to: the rectangle scaled to output
+// pixels, truncated as the renderer truncates it.
+SDL_Texture* DrawContext::PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how) {
+  bool plainDraw = !how.flipX && !how.flipY && how.rotation == 0.0f && how.source == Rect{0.0f, 0.0f, 1.0f, 1.0f};
+  if (!plainDraw || !sprite.loaded()) return nullptr;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  int width = static_cast<int>(screen.width * scaleX);
+  int height = static_cast<int>(screen.height * scaleY);
+  TextureCache::Tint tint{ToByte(how.color.r), ToByte(how.color.g), ToByte(how.color.b)};
+  return textures_.PreparedTextureOf(sprite, width, height, tint);
 }
 
 void DrawContext::DrawTexture(SDL_Texture* texture, bool opaque, const Rect& screen, const SpriteDraw& how) {

@@ -60,6 +60,7 @@ class DrawContext {
 
  private:
   float FlipY(float screenY) const { return outputHeight_ - screenY; }
+  SDL_Texture* PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;

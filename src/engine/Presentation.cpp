@@ -134,6 +134,7 @@ void Presentation::DrawFrame() {
   context.SetAlpha(1.0f);
   for (auto& [id, overlay] : overlays_) overlay(context);
   text_->EndFrame();
+  textures_->EndFrame();
   if (++framesDrawn_ % kTextureSweepInterval == 0) textures_->Sweep();
 }
 

@@ -49,6 +49,8 @@ class Presentation {
   // Headless, makes the offscreen renderer if it does not exist yet.
   SDL_Renderer* EnsureRenderer();
   SDL_Renderer* renderer() const { return renderer_; }
+  // Null until there is a renderer.
+  const TextureCache* textures() const { return textures_.get(); }
 
   // Drawn on top of everything, in the order added (debug overlay, full-screen ads).
   int AddOverlay(Overlay overlay);

@@ -14,27 +14,67 @@ struct SpriteAsset;
 
 // One renderer's textures for sprites, made the first time a sprite is drawn there and
 // dropped when the sprite's pixels are gone or the renderer goes away.
+//
+// The software renderer blits a big picture several times slower when it has to scale or
+// tint it on the way (it stretches into a fresh surface every time). A sprite drawn at the
+// same pixel size and tint two frames running therefore gets a copy made at that size with
+// the tint applied, drawn as a plain copy while it keeps being drawn that way.
 class TextureCache {
  public:
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureCache(SDL_Renderer* renderer);
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
   ~TextureCache();
 
+  struct Tint {
+    std::uint8_t r = 255, g = 255, b = 255;
+    bool operator==(const Tint&) const = default;
+  };
+
   // Null for an empty or missing sprite.
   SDL_Texture* TextureOf(const Sprite& sprite);
+  // The sprite's picture at this many output pixels with the tint applied, when that is
+  // worth keeping; null when the plain texture should be drawn instead.
+  SDL_Texture* PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint);
+  // Call once a frame is drawn: copies that frame did not use are freed.
+  void EndFrame();
   // Frees textures whose sprites no longer exist.
   void Sweep();
   std::size_t size() const { return entries_.size(); }
+  std::size_t preparedCount() const { return prepared_.size(); }
 
  private:
   struct Entry {
     std::weak_ptr<const SpriteAsset> asset;
     SDL_Texture* texture = nullptr;
   };
+  struct PreparedKey {
+    std::uint64_t asset = 0;
+    int width = 0;
+    int height = 0;
+    Tint tint;
+    bool operator==(const PreparedKey&) const = default;
+  };
+  struct PreparedKeyHash {
+    std::size_t operator()(const PreparedKey& key) const;
+  };
+  struct Prepared {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsedFrame = 0;
+    std::size_t pixels = 0;
+  };
+
+  bool WorthPreparing(const SpriteAsset& asset, int width, int height, Tint tint) const;
+  SDL_Texture* MakePrepared(const SpriteAsset& asset, int width, int height, Tint tint);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   std::unordered_map<std::uint64_t, Entry> entries_;
+  std::unordered_map<PreparedKey, Prepared, PreparedKeyHash> prepared_;
+  // Sizes and tints asked for in this frame and the one before.
+  std::unordered_map<PreparedKey, std::uint64_t, PreparedKeyHash> requested_;
+  std::size_t preparedPixels_ = 0;
+  std::uint64_t frame_ = 1;
 };
 
 }  // namespace engine

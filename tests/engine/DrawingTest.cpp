@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextureCache.h"
 
 namespace drawing_test {
 namespace {
@@ -121,6 +122,42 @@ TEST_F(Drawing, RadialFillSweepsClockwiseFromItsOrigin) {
   image->fillAmount = 0.75f;
   EXPECT_TRUE(Near(PixelAt(140, 760), {255, 255, 255}));
   EXPECT_TRUE(Near(PixelOfFrame(140, 200), {0, 0, 0}));
+}
+
+// A big picture stretched and tinted the same way frame after frame is drawn from a copy
+// made at that size and tint: the pixels must not change when the copy takes over, and the
+// copy goes once the picture is no longer drawn that way.
+TEST_F(Drawing, AStretchedTintedPictureLooksTheSameFromItsKeptCopy) {
+  engine::Image* sky = MakeFullImage("Sky", {1.0f, 0.6f, 0.3f, 1.0f});
+  sky->sprite = engine::Sprite::Paint("gradient", 8, 64, [](int x, int y) {
+    return Color{static_cast<float>(y) / 63.0f, static_cast<float>(x) / 7.0f, 0.5f, 1.0f};
+  });
+  const engine::TextureCache& textures = *presentation->textures();
+  const std::pair<int, int> points[] = {{10, 10}, {270, 480}, {530, 950}, {100, 700}};
+  std::vector<Pixel> slow;
+  for (auto [x, y] : points) slow.push_back(x == 10 ? PixelAt(x, y) : PixelOfFrame(x, y));
+  EXPECT_EQ(textures.preparedCount(), 0u);
+  for (int frame = 0; frame < 2; ++frame) {
+    presentation->DrawFrame();
+    EXPECT_EQ(textures.preparedCount(), 1u);
+    for (std::size_t index = 0; index < std::size(points); ++index) {
+      EXPECT_TRUE(Near(PixelOfFrame(points[index].first, points[index].second), slow[index], 1)) << index;
+    }
+  }
+
+  // A tint that changes every frame, as in a colour tween, keeps no copy.
+  for (int frame = 0; frame < 3; ++frame) {
+    sky->color = {1.0f, 0.5f + 0.1f * static_cast<float>(frame), 0.3f, 1.0f};
+    presentation->DrawFrame();
+    EXPECT_EQ(textures.preparedCount(), 0u) << frame;
+  }
+  sky->color = {0.2f, 0.6f, 0.9f, 1.0f};
+  presentation->DrawFrame();
+  presentation->DrawFrame();
+  EXPECT_EQ(textures.preparedCount(), 1u);
+  sky->gameObject()->SetActive(false);
+  presentation->DrawFrame();
+  EXPECT_EQ(textures.preparedCount(), 0u);
 }
 
 TEST_F(Drawing, CanvasGroupsMultiplyTheAlphaOfEverythingBelow) {
