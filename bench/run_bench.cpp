@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "engine/Audio.h"
 #include "platform/AdSimulationSettings.h"
+#include "platform/OnlineServices.h"
 #include "ui/HomeScreenPanel.h"
 #include "engine/Button.h"
 #include "engine/DataFolder.h"
@@ -55,6 +56,12 @@ class HeadlessRun {
     engine::Random::Seed(11);
     // No ad loads: the run is measured, not the mid-run interstitial that would stop it.
     platform::AdSimulationSettings::SetFillPercent(0.0);
+    // The game's own backend, as a player's game has it: without it the no-internet notice
+    // would cover the run and be measured with it.
+    platform::OnlineServices::Settings settings;
+    settings.defaultConfigFile = std::filesystem::path(CAPY_ASSET_DIR) / "backend" / "config.json";
+    online_ = std::make_unique<platform::OnlineServices>(std::move(settings));
+    online_->Start();
     engine_ = std::make_unique<engine::Engine>();
     presentation_ = engine::Presentation::CreateHeadless(kViewWidth, kViewHeight);
     if (drawn) presentation_->EnsureRenderer();
@@ -80,6 +87,8 @@ class HeadlessRun {
     app::BotMode::Set(app::BotMode::Mode::Off);
     engine_.reset();
     presentation_.reset();
+    online_->Stop();
+    online_.reset();
     engine::Audio::Close();
     engine::KeyValueStore::Close();
     engine::DataFolder::Reset();
@@ -89,8 +98,12 @@ class HeadlessRun {
 
   // One frame as a window shows it: the simulation, then the picture when drawn.
   void Frame() {
+    auto start = std::chrono::steady_clock::now();
     engine_->Step(kFrame);
+    auto stepped = std::chrono::steady_clock::now();
     if (presentation_->renderer()) presentation_->DrawFrame();
+    stepSeconds_ += std::chrono::duration<double>(stepped - start).count();
+    drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepped).count();
   }
 
   // Plays on until the tower holds this many blocks; false when the run ended first.
@@ -103,14 +116,19 @@ class HeadlessRun {
   }
 
   bool running() const { return controller_ && controller_->started; }
+  double stepSeconds() const { return stepSeconds_; }
+  double drawSeconds() const { return drawSeconds_; }
   GameController& controller() { return *controller_; }
   engine::Engine& engine() { return *engine_; }
 
  private:
   std::filesystem::path folder_;
+  std::unique_ptr<platform::OnlineServices> online_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Presentation> presentation_;
   GameController* controller_ = nullptr;
+  double stepSeconds_ = 0.0;
+  double drawSeconds_ = 0.0;
 };
 
 // Simulated run time per second of wall time while the perfect bot plays a classic run.
@@ -149,7 +167,10 @@ void BM_RunFrameWithTower(benchmark::State& state) {
     return;
   }
   for (auto _ : state) run->Frame();
+  double frames = static_cast<double>(state.iterations());
   state.counters["blocks"] = static_cast<double>(run->controller().blocks.size());
+  state.counters["stepUs"] = run->stepSeconds() / frames * 1e6;
+  state.counters["drawUs"] = run->drawSeconds() / frames * 1e6;
   if (!run->running()) state.SkipWithError("the run ended while measuring");
 }
 BENCHMARK(BM_RunFrameWithTower)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "data/DataManager.h"
 #include "engine/Camera.h"
@@ -35,6 +36,8 @@ constexpr float kGravityStartDrop = 0.28f;
 constexpr float kGravityStepExtra = 0.015f;
 // Gravity mode simulates only the top of the tower: blocks this far below the newest freeze.
 constexpr int kHiddenBlockDistance = 8;
+// Blocks further below the newest than the view is tall, plus this margin, are asleep.
+constexpr int kParkingMarginSteps = 4;
 constexpr float kRampStep = 0.025f;
 constexpr float kStartIconSeconds = 0.5f;
 constexpr float kWarningSeconds = 3.0f;
@@ -206,7 +209,30 @@ void GameController::FreezeOldBlock() {
 
 float GameController::TowerStep() const { return classicMode ? moveDownRange : moveDownRange + kGravityStepExtra; }
 
+// The tower keeps every block for the rewind at the end, but blocks far under the bottom of
+// the view are switched off until then: a tall tower then costs a frame no more than a short
+// one. Gravity mode has frozen them long before, so nothing rests on a sleeping block.
+void GameController::ParkBlocksBelowView() {
+  engine::Camera* camera = engine::Camera::main();
+  float viewHeight = 2.0f * (camera ? camera->orthographicSize : 5.0f);
+  int distance = static_cast<int>(std::ceil(viewHeight / TowerStep())) + kParkingMarginSteps;
+  distance = std::max(distance, kHiddenBlockDistance + kParkingMarginSteps);
+  for (int index = static_cast<int>(blocks.size()) - 1 - distance; index >= 0; --index) {
+    Block* block = blocks[static_cast<std::size_t>(index)].get();
+    if (!block) continue;
+    if (!block->gameObject()->activeSelf()) break;
+    block->gameObject()->SetActive(false);
+  }
+}
+
+void GameController::WakeParkedBlocks() {
+  for (engine::Ref<Block>& block : blocks) {
+    if (block && !block->gameObject()->activeSelf()) block->gameObject()->SetActive(true);
+  }
+}
+
 void GameController::Reposition() {
+  ParkBlocksBelowView();
   if (IsChallengeRun() && slideBackground && slideBackground->transform().position().y > slideBGLimit.y) {
     float y = slideBackground->transform().position().y - moveDownRange / 5.0f;
     engine::tween::MoveY(slideBackground.get(), y, 0.1f);
@@ -370,6 +396,7 @@ void GameController::RestackTower() {
 }
 
 void GameController::OnFinishGame(std::function<void()> callback) {
+  WakeParkedBlocks();
   for (engine::Ref<Block>& block : blocks) {
     if (block && block->hidden()) block->SetHidden(false);
   }

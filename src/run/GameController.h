@@ -143,6 +143,8 @@ class GameController : public engine::Component {
   engine::Routine DelayStartSpawnBlock();
   engine::Routine InterstitialBreak();
   void FreezeOldBlock();
+  void ParkBlocksBelowView();
+  void WakeParkedBlocks();
   void ScrollBackground(int bonus);
   void PickColourTier();
   void PlaceHighScoreLine();

@@ -6,6 +6,7 @@
 
 #include "RunFixture.h"
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/Tween.h"
 #include "foundation/SoundController.h"
 
@@ -274,6 +275,33 @@ TEST_F(RunTest, FirstStartPutsOnAndSavesTheDefaultThemeLaterStartsKeepTheSavedOn
   StepFrames(1);
   BuildRun();
   EXPECT_EQ(data->playerData.THEME, "504");
+}
+
+// A tall tower keeps every block, but those far under the bottom of the view sleep until
+// the rewind at the end of the run brings the whole tower back up past the camera.
+TEST_F(RunTest, BlocksFarBelowTheViewSleepUntilTheRewindWakesThemAll) {
+  auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+  camera->orthographicSize = 5.0f;  // a view 10 units tall: about 15 steps of the tower
+  BuildRun(40);
+  controller->started = true;
+  controller->Reposition();
+  const auto& blocks = controller->blocks;
+  auto awake = [&](std::size_t index) { return blocks[index]->gameObject()->activeSelf(); };
+  std::size_t newest = blocks.size() - 1;
+  for (std::size_t below = 0; below <= 15; ++below) EXPECT_TRUE(awake(newest - below)) << below;
+  EXPECT_FALSE(awake(0));
+  EXPECT_FALSE(awake(newest - 25));
+
+  NewBlockAt(0.0f);
+  controller->Reposition();
+  EXPECT_FALSE(awake(blocks.size() - 1 - 25));
+  EXPECT_TRUE(awake(blocks.size() - 1 - 15));
+
+  bool finished = false;
+  controller->OnFinishGame([&] { finished = true; });
+  for (std::size_t index = 0; index < blocks.size(); ++index) EXPECT_TRUE(awake(index)) << index;
+  StepSeconds(2.2);
+  EXPECT_TRUE(finished);
 }
 
 TEST_F(RunTest, ContinueInANormalRunRemovesOnlyTheBlockThatHit) {
