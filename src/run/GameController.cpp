@@ -213,6 +213,7 @@ float GameController::TowerStep() const { return classicMode ? moveDownRange : m
 // the view are switched off until then: a tall tower then costs a frame no more than a short
 // one. Gravity mode has frozen them long before, so nothing rests on a sleeping block.
 void GameController::ParkBlocksBelowView() {
+  if (TowerStep() <= 0.0f) return;
   engine::Camera* camera = engine::Camera::main();
   float viewHeight = 2.0f * (camera ? camera->orthographicSize : 5.0f);
   int distance = static_cast<int>(std::ceil(viewHeight / TowerStep())) + kParkingMarginSteps;
