@@ -60,7 +60,7 @@ void DrawContext::DrawSprite(const Sprite& sprite, const Rect& screen, const Spr
 // pixels, truncated as the renderer truncates it.
 SDL_Texture* DrawContext::PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how) {
   bool plainDraw = !how.flipX && !how.flipY && how.rotation == 0.0f && how.source == Rect{0.0f, 0.0f, 1.0f, 1.0f};
-  if (!plainDraw || !sprite.loaded()) return nullptr;
+  if (!plainDraw) return nullptr;
   float scaleX = 1.0f;
   float scaleY = 1.0f;
   SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
