@@ -19,9 +19,13 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/UIBuild.h"
+#include "scenes/DailyInterface.h"
+#include "scenes/InterfaceKit.h"
+#include "scenes/RewardInterface.h"
+#include "scenes/ShopInterface.h"
+#include "scenes/StoreInterface.h"
 #include "ui/AgePanel.h"
 #include "ui/ChallengePanel.h"
-#include "ui/DailyRewardPopup.h"
 #include "ui/EventPanel.h"
 #include "ui/HomeScreenPanel.h"
 #include "ui/NotifiBtn.h"
@@ -29,19 +33,14 @@
 #include "ui/RankingBoard.h"
 #include "ui/RankingPanel.h"
 #include "ui/RateUsPopup.h"
-#include "ui/RewardPanel.h"
 #include "ui/SafeArea.h"
 #include "ui/SelectChallengePanel.h"
 #include "ui/SettingPopup.h"
 #include "ui/SharePopup.h"
-#include "ui/SkinPanel.h"
-#include "ui/StartUnlockDailyPopup.h"
-#include "ui/StorePanel.h"
 #include "ui/TopbarPanel.h"
 #include "ui/TransitionPanel.h"
 #include "ui/TutPanel.h"
 #include "ui/UIController.h"
-#include "ui/UnlockItemPopup.h"
 
 namespace {
 
@@ -49,6 +48,15 @@ namespace ui = engine::ui;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
+using kit::BadgeButton;
+using kit::CapybaraFigures;
+using kit::Circle;
+using kit::Icon;
+using kit::kGold;
+using kit::kInk;
+using kit::Label;
+using kit::MenuButton;
+using kit::RoundBox;
 
 constexpr int kMainOrder = 5;
 constexpr int kHouseOrder = 6;
@@ -60,149 +68,41 @@ constexpr int kTransitionOrder = 30;
 constexpr Vec2 kHeroCentre{0.0f, -255.0f};
 constexpr Vec2 kHeroSize{180.0f, 150.0f};
 
-const Color kInk{0.27f, 0.17f, 0.1f, 1.0f};
-const Color kCream{1.0f, 0.97f, 0.9f, 1.0f};
-const Color kGold{1.0f, 0.8f, 0.2f, 1.0f};
-
-// ---------------------------------------------------------------- art
-
-float Smooth(float edge, float distance) { return std::clamp(edge - distance + 0.5f, 0.0f, 1.0f); }
-
-// A rounded box, lighter at the top, with a darker rim and a soft drop shadow at the foot.
-engine::Sprite RoundBox(const std::string& name, Color top, Color bottom, int width = 240, int height = 240,
-                        float radius = 60.0f) {
-  Color rim{bottom.r * 0.7f, bottom.g * 0.7f, bottom.b * 0.7f, 1.0f};
-  return engine::Sprite::Paint(name, width, height, [=](int x, int y) {
-    float w = static_cast<float>(width);
-    float h = static_cast<float>(height) - 10.0f;
-    float px = static_cast<float>(x) + 0.5f;
-    float py = static_cast<float>(y) + 0.5f;
-    auto inside = [&](float ox, float oy, float ow, float oh, float r) {
-      float qx = std::max(std::fabs(px - (ox + ow * 0.5f)) - (ow * 0.5f - r), 0.0f);
-      float qy = std::max(std::fabs(py - (oy + oh * 0.5f)) - (oh * 0.5f - r), 0.0f);
-      return Smooth(r, std::sqrt(qx * qx + qy * qy));
-    };
-    float body = inside(0.0f, 0.0f, w, h, radius);
-    float shadow = inside(0.0f, 10.0f, w, h, radius);
-    float inner = inside(8.0f, 8.0f, w - 16.0f, h - 18.0f, std::max(radius - 8.0f, 1.0f));
-    Color fill = engine::Lerp(top, bottom, py / h);
-    Color c = engine::Lerp(rim, fill, inner);
-    c.a = body;
-    if (body < 1.0f) {
-      Color s{0.0f, 0.0f, 0.0f, 0.25f * shadow};
-      return body > 0.0f ? engine::Lerp(s, c, body) : s;
-    }
-    return c;
-  });
-}
-
-engine::Sprite Circle(const std::string& name, Color fill, int size = 64) {
-  return engine::Sprite::Paint(name, size, size, [=](int x, int y) {
-    float r = static_cast<float>(size) * 0.5f;
-    float dx = static_cast<float>(x) + 0.5f - r;
-    float dy = static_cast<float>(y) + 0.5f - r;
-    Color c = fill;
-    c.a *= Smooth(r - 1.0f, std::sqrt(dx * dx + dy * dy));
-    return c;
-  });
-}
-
-engine::Sprite Icon(const std::string& item) { return engine::Sprite::Load("IconShop/" + item); }
-
-// ---------------------------------------------------------------- building blocks
-
-engine::Text* Label(GameObject* parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
-                    float fontSize, Color color = kInk) {
-  engine::Text* label = ui::CreateText(name, parent, position, size, text, fontSize, color);
-  label->bold = true;
-  return label;
-}
-
-// A round-cornered button with an optional picture above its caption.
-engine::Button* MenuButton(const std::string& name, GameObject* parent, Vec2 position, Vec2 size,
-                           const engine::Sprite& look, const std::string& caption, const engine::Sprite& icon = {}) {
-  engine::Button* button = ui::CreateButton(name, parent, position, size, "", {}, Color::White());
-  button->gameObject()->GetComponent<engine::Image>()->sprite = look;
-  if (!icon.empty()) {
-    ui::CreateImage("Icon", button->gameObject(), {0.0f, size.y * 0.1f}, {size.x * 0.62f, size.y * 0.62f},
-                    Color::White(), icon);
-  }
-  if (!caption.empty()) {
-    float y = icon.empty() ? 0.0f : -size.y * 0.33f;
-    Label(button->gameObject(), "Caption", {0.0f, y}, {size.x + 40.0f, 60.0f}, caption, icon.empty() ? 52.0f : 34.0f,
-          icon.empty() ? Color::White() : kInk);
-  }
-  return button;
-}
-
-// A menu button whose first child is its badge (a red dot with "!").
-NotifiBtn* BadgeButton(const std::string& name, GameObject* parent, Vec2 position, const engine::Sprite& look,
-                       const std::string& caption, const engine::Sprite& icon) {
-  constexpr Vec2 kSize{170.0f, 170.0f};
-  GameObject* object = ui::CreateUIObject(name, parent, ui::kCenter, ui::kCenter, position, kSize);
-  engine::Image* image = ui::AddImage(object, Color::White(), look);
-  GameObject* badge = ui::CreateUIObject("Badge", object, ui::kCenter, ui::kCenter, {62.0f, 62.0f}, {58.0f, 58.0f});
-  ui::AddImage(badge, Color::White(), Circle("badge", {0.92f, 0.2f, 0.2f, 1.0f}));
-  Label(badge, "Mark", {0.0f, 2.0f}, {58.0f, 58.0f}, "!", 40.0f, Color::White());
-  ui::CreateImage("Icon", object, {0.0f, 16.0f}, {104.0f, 104.0f}, Color::White(), icon);
-  Label(object, "Caption", {0.0f, -58.0f}, {220.0f, 50.0f}, caption, 32.0f);
-  auto* button = object->AddComponent<NotifiBtn>();
-  button->targetGraphic = image;
-  return button;
-}
 
 GameObject* Canvas(const std::string& name, int order) { return ui::CreateCanvas(name, order); }
 
 // ---------------------------------------------------------------- popups
 
-struct PopupFrame {
-  GameObject* panel = nullptr;
-  engine::Button* close = nullptr;
-};
-
-// A popup over its own dim: the holder's first child is the dim, the panel comes second.
-PopupFrame Popup(GameObject* layer, const std::string& name, const std::string& title, Vec2 size = {880.0f, 1000.0f}) {
-  GameObject* holder = ui::CreateStretched(name + "Holder", layer);
-  engine::Image* dim = ui::CreateDim(holder, 0.5f);
-  dim->gameObject()->SetActive(false);
-  GameObject* panel = ui::CreateUIObject(name, holder, ui::kCenter, ui::kCenter, {0.0f, 0.0f}, size);
-  ui::AddImage(panel, Color::White(), RoundBox("popup", kCream, {0.98f, 0.88f, 0.72f, 1.0f}, 220, 220, 50.0f));
-  GameObject* ribbon = ui::CreateUIObject("Ribbon", panel, ui::kTop, ui::kTop, {0.0f, -10.0f}, {size.x * 0.8f, 130.0f});
-  ui::AddImage(ribbon, Color::White(), RoundBox("ribbon", {1.0f, 0.62f, 0.35f, 1.0f}, {0.9f, 0.42f, 0.2f, 1.0f}));
-  Label(ribbon, "Title", {0.0f, 4.0f}, {size.x * 0.8f, 120.0f}, title, 60.0f, Color::White());
-  engine::Button* close = MenuButton("closeBtn", panel, {size.x * 0.5f - 40.0f, size.y * 0.5f - 40.0f}, {110.0f, 110.0f},
-                                     RoundBox("close", {1.0f, 0.45f, 0.4f, 1.0f}, {0.85f, 0.2f, 0.2f, 1.0f}), "X");
-  Label(panel, "Body", {0.0f, 0.0f}, {size.x - 120.0f, size.y - 300.0f}, "Coming soon", 48.0f,
-        {kInk.r, kInk.g, kInk.b, 0.55f});
-  panel->SetActive(false);
-  return {panel, close};
-}
-
+// A screen that is not built yet: its frame, a "Coming soon" body and the close button.
 template <typename T>
-T* AddPopup(GameObject* layer, const std::string& name, const std::string& title) {
-  PopupFrame frame = Popup(layer, name, title);
+T* AddPlaceholderPopup(GameObject* layer, const std::string& name, const std::string& title) {
+  kit::PopupFrame frame = kit::Popup(layer, name, title);
+  engine::Vec2 size = frame.panel->transform().rect.sizeDelta;
+  Label(frame.panel, "Body", {0.0f, 0.0f}, {size.x - 120.0f, size.y - 300.0f}, "Coming soon", 48.0f,
+        {kInk.r, kInk.g, kInk.b, 0.55f});
   T* panel = frame.panel->AddComponent<T>();
   panel->closeBtn = frame.close;
   panel->backButton = frame.close;
   return panel;
 }
 
+// Later holders draw above earlier ones: a screen comes before the popups it opens (the
+// shop before the reward panel, the reward panel before the unlock popup).
 void BuildPopups(UIController& controller, GameObject* layer) {
-  controller.rewardPanel = AddPopup<RewardPanel>(layer, "RewardPanel", "You found an item!");
-  controller.storePanel = AddPopup<StorePanel>(layer, "StorePanel", "Store");
-  controller.skinPanel = AddPopup<SkinPanel>(layer, "SkinPanel", "Collection");
-  controller.eventPanel = AddPopup<EventPanel>(layer, "EventPanel", "Event");
-  controller.rankingPanel = AddPopup<RankingPanel>(layer, "RankingPanel", "Leaderboard");
-  controller.selectChallengePanel = AddPopup<SelectChallengePanel>(layer, "SelectChallengePanel", "Challenges");
-  controller.challengePanel = AddPopup<ChallengePanel>(layer, "ChallengePanel", "Challenge");
-  controller.agePanel = AddPopup<AgePanel>(layer, "AgePanel", "Your age");
-  controller.dailyRewardPopup = AddPopup<DailyRewardPopup>(layer, "DailyRewardPopup", "Daily gifts");
-  controller.unlockItemPopup = AddPopup<UnlockItemPopup>(layer, "UnlockItemPopup", "New item!");
-  controller.startUnlockDailyPopup = AddPopup<StartUnlockDailyPopup>(layer, "StartUnlockDailyPopup", "Daily gift");
-  controller.settingPopup = AddPopup<SettingPopup>(layer, "SettingPopup", "Settings");
-  controller.rateUsPopup = AddPopup<RateUsPopup>(layer, "RateUsPopup", "Rate us");
-  controller.profilePopup = AddPopup<ProfilePopup>(layer, "ProfilePopup", "Profile");
-  controller.sharePopup = AddPopup<SharePopup>(layer, "SharePopup", "Share");
+  BuildSkinShop(controller, layer);
+  BuildStore(controller, layer);
+  controller.eventPanel = AddPlaceholderPopup<EventPanel>(layer, "EventPanel", "Event");
+  controller.rankingPanel = AddPlaceholderPopup<RankingPanel>(layer, "RankingPanel", "Leaderboard");
+  controller.selectChallengePanel =
+      AddPlaceholderPopup<SelectChallengePanel>(layer, "SelectChallengePanel", "Challenges");
+  controller.challengePanel = AddPlaceholderPopup<ChallengePanel>(layer, "ChallengePanel", "Challenge");
+  controller.agePanel = AddPlaceholderPopup<AgePanel>(layer, "AgePanel", "Your age");
+  BuildDailyPopups(controller, layer);
+  BuildRewardPopups(controller, layer);
+  controller.settingPopup = AddPlaceholderPopup<SettingPopup>(layer, "SettingPopup", "Settings");
+  controller.rateUsPopup = AddPlaceholderPopup<RateUsPopup>(layer, "RateUsPopup", "Rate us");
+  controller.profilePopup = AddPlaceholderPopup<ProfilePopup>(layer, "ProfilePopup", "Profile");
+  controller.sharePopup = AddPlaceholderPopup<SharePopup>(layer, "SharePopup", "Share");
 }
 
 void BuildTutorial(UIController& controller, GameObject* layer) {
@@ -245,25 +145,6 @@ void BuildTopbar(UIController& controller, GameObject* layer) {
 }
 
 // ---------------------------------------------------------------- home screen
-
-void AddFigure(GameObject* object, engine::Ref<engine::SkeletonGraphic>& into, const std::string& figure,
-               const std::string& skin) {
-  auto* graphic = object->AddComponent<engine::SkeletonGraphic>();
-  graphic->figure = figure;
-  graphic->initialSkin = skin;
-  graphic->initialAnimation = "main";
-  into = graphic;
-}
-
-// Body, accessory and tool drawn in the same box, in that order.
-void CapybaraFigures(GameObject* parent, const std::string& name, Vec2 position, Vec2 size,
-                     engine::Ref<engine::SkeletonGraphic>& body, engine::Ref<engine::SkeletonGraphic>& accessory,
-                     engine::Ref<engine::SkeletonGraphic>& tool) {
-  GameObject* root = ui::CreateUIObject(name, parent, ui::kCenter, ui::kCenter, position, size);
-  AddFigure(ui::CreateStretched("Body", root), body, "capybara", "cat_1");
-  AddFigure(ui::CreateStretched("Accessory", root), accessory, "accessory", "300");
-  AddFigure(ui::CreateStretched("Tool", root), tool, "tool", "1000");
-}
 
 // Child 0 is the locked look, child 1 the open one.
 engine::Button* LockedButton(const std::string& name, GameObject* parent, Vec2 position, const std::string& caption,

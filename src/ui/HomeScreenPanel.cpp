@@ -36,7 +36,7 @@
 #include "ui/SettingPopup.h"
 #include "ui/SharePopup.h"
 #include "ui/SkinPanel.h"
-#include "ui/StorePanel.h"
+#include "modes/StorePanel.h"
 #include "ui/UIController.h"
 
 namespace {

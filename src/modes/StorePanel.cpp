@@ -1,4 +1,4 @@
-#include "ui/StorePanel.h"
+#include "modes/StorePanel.h"
 
 #include "engine/Button.h"
 #include "engine/Inspector.h"
