@@ -119,7 +119,7 @@ int App::Run() {
   }
   if (!options_.headless) {
     window_ = std::make_unique<Window>();
-    if (!window_->Open(kWindowTitle, Window::kDefaultWidth, Window::kDefaultHeight)) {
+    if (!window_->Open(kWindowTitle, options_.windowWidth, options_.windowHeight)) {
       engine::Log::Error("Without a display, start with --headless (or --demo)");
       engine_.reset();
       return 1;
@@ -154,8 +154,8 @@ void App::OpenServices() {
     engine::Vec2 size = window_->size();
     presentation_ = engine::Presentation::Attach(window_->renderer(), static_cast<int>(size.x), static_cast<int>(size.y));
   } else {
-    presentation_ = engine::Presentation::CreateHeadless(Window::kDefaultWidth, Window::kDefaultHeight);
-    ParticleScaler::screenHeightPixels = Window::kDefaultHeight;
+    presentation_ = engine::Presentation::CreateHeadless(options_.windowWidth, options_.windowHeight);
+    ParticleScaler::screenHeightPixels = options_.windowHeight;
     engine::Audio::OpenSilent();
   }
 }
@@ -179,7 +179,7 @@ void App::CreateBot() {
 
 engine::Vec2 App::WindowSize() const {
   if (window_) return window_->size();
-  return {static_cast<float>(Window::kDefaultWidth), static_cast<float>(Window::kDefaultHeight)};
+  return {static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)};
 }
 
 bool App::StepWindowFrame(double seconds) {

@@ -26,6 +26,8 @@ Options:
                         UTC time 2026-12-23T10:00:00Z
   --data-dir DIR        keep the saved data in DIR instead of the user's data folder
   --fixed-dt SECONDS    frame time of headless and scripted frames (default 1/60)
+  --window-size WxH     size of the window, or of the headless frame that screenshots
+                        show, in pixels (default 540x960; each side 160 to 4096)
   --scene NAME          start in the scene NAME (default: Boot); the long-lived
                         services are created as the boot creates them
   --launch-scene NAME   launch as the uninstall shortcut does: with the launch extra
@@ -111,6 +113,29 @@ std::string SetFixedDt(Options& options, const std::string& value) {
   return {};
 }
 
+std::string SetWindowSize(Options& options, const std::string& value) {
+  constexpr int kSmallest = 160;
+  constexpr int kLargest = 4096;
+  std::size_t cross = value.find('x');
+  int width = 0;
+  int height = 0;
+  bool parsed = cross != std::string::npos;
+  if (parsed) {
+    const char* begin = value.data();
+    const char* middle = begin + cross;
+    const char* end = begin + value.size();
+    auto [widthEnd, widthError] = std::from_chars(begin, middle, width);
+    auto [heightEnd, heightError] = std::from_chars(middle + 1, end, height);
+    parsed = widthError == std::errc() && heightError == std::errc() && widthEnd == middle && heightEnd == end;
+  }
+  if (!parsed || width < kSmallest || height < kSmallest || width > kLargest || height > kLargest) {
+    return "--window-size needs WIDTHxHEIGHT in pixels, each from 160 to 4096, got '" + value + "'";
+  }
+  options.windowWidth = width;
+  options.windowHeight = height;
+  return {};
+}
+
 std::string SetText(std::optional<std::string>& target, const char* flag, const std::string& value) {
   if (value.empty()) return std::string(flag) + " needs a value";
   target = value;
@@ -127,6 +152,7 @@ const std::map<std::string, Flag>& Flags() {
       {"--now", {true, SetNow}},
       {"--data-dir", {true, [](Options& o, const std::string& v) { return SetText(o.dataDir, "--data-dir", v); }}},
       {"--fixed-dt", {true, SetFixedDt}},
+      {"--window-size", {true, SetWindowSize}},
       {"--scene", {true, [](Options& o, const std::string& v) { return SetText(o.scene, "--scene", v); }}},
       {"--launch-scene",
        {true, [](Options& o, const std::string& v) { return SetText(o.launchScene, "--launch-scene", v); }}},

@@ -17,6 +17,9 @@ struct Options {
   std::optional<engine::WallClock::TimePoint> now;
   std::optional<std::string> dataDir;
   double fixedDt = 1.0 / 60.0;
+  // The window's size, or the headless frame's; portrait 540 x 960 unless asked.
+  int windowWidth = 540;
+  int windowHeight = 960;
   std::optional<std::string> scene;
   // The launch extra "scene_name", as a launcher shortcut would set it.
   std::optional<std::string> launchScene;

@@ -399,7 +399,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   auto result = app::CommandLine::Parse({"--headless", "--script", "a.script", "--seed", "42", "--now",
                                          "2026-12-23T10:00:00Z", "--data-dir=/tmp/d", "--fixed-dt", "0.02",
                                          "--scene", "DriverTest", "--backend", "http://localhost:8080",
-                                         "--launch-scene", "Uninstall"});
+                                         "--launch-scene", "Uninstall", "--window-size", "720x1280"});
   ASSERT_TRUE(result.ok()) << result.error;
   const app::Options& options = result.options;
   EXPECT_TRUE(options.headless);
@@ -411,6 +411,8 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(options.scene, "DriverTest");
   EXPECT_EQ(options.backendUrl, "http://localhost:8080");
   EXPECT_EQ(options.launchScene, "Uninstall");
+  EXPECT_EQ(options.windowWidth, 720);
+  EXPECT_EQ(options.windowHeight, 1280);
   EXPECT_TRUE(app::CommandLine::Parse({"--demo"}).options.headless);
   EXPECT_DOUBLE_EQ(app::CommandLine::Parse({}).options.fixedDt, 1.0 / 60.0);
 }
@@ -419,7 +421,9 @@ TEST(CommandLineTest, RejectsBadFlagsWithOneMessage) {
   const std::vector<std::vector<std::string>> cases = {
       {"--fly"}, {"--script"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--now", "tomorrow"},
       {"--fixed-dt", "0"}, {"--fixed-dt", "5"}, {"--headless=yes"}, {"--demo", "--script", "a"},
-      {"--demo", "--scene", "Demo"}, {"--scene="}, {"--launch-scene"},
+      {"--demo", "--scene", "Demo"}, {"--scene="}, {"--launch-scene"}, {"--window-size", "720"},
+      {"--window-size", "720x"}, {"--window-size", "x1280"}, {"--window-size", "100x960"},
+      {"--window-size", "540x960x2"}, {"--window-size", "5000x960"},
   };
   for (const auto& arguments : cases) {
     auto result = app::CommandLine::Parse(arguments);
