@@ -346,10 +346,19 @@ void HomeScreenPanel::SetDataEvent() {
 
 // ---------------------------------------------------------------- event countdown
 
+// The time left is rounded up to whole minutes before it is split, so the last minute of an
+// hour reads "1h 0m" and never "0h 60m". A window that stays open for more than a year (the
+// Halloween one runs for ever) is no countdown at all.
 std::string HomeScreenPanel::FormatEventCountdown(std::int64_t secondsLeft) {
-  std::int64_t days = secondsLeft / 86400;
-  std::int64_t hours = secondsLeft % 86400 / 3600;
-  std::int64_t minutes = secondsLeft % 3600 / 60 + 1;
+  constexpr std::int64_t kMinute = 60;
+  constexpr std::int64_t kMinutesPerHour = 60;
+  constexpr std::int64_t kMinutesPerDay = 24 * kMinutesPerHour;
+  constexpr std::int64_t kLongestCountdownDays = 365;
+  if (secondsLeft <= 0 || secondsLeft / kMinute > kLongestCountdownDays * kMinutesPerDay) return {};
+  std::int64_t minutesLeft = (secondsLeft + kMinute - 1) / kMinute;
+  std::int64_t days = minutesLeft / kMinutesPerDay;
+  std::int64_t hours = minutesLeft % kMinutesPerDay / kMinutesPerHour;
+  std::int64_t minutes = minutesLeft % kMinutesPerHour;
   return std::to_string(days) + "d " + std::to_string(hours) + "h " + std::to_string(minutes) + "m";
 }
 

@@ -92,7 +92,8 @@ class HomeScreenPanel : public BasePanel {
 
   // Owned items that count towards opening the house (stops counting at 3).
   static int CountHouseItems(const PlayerData& data);
-  // "{days}d {hours}h {minutes}m" for the seconds left, the minutes rounded up by one.
+  // "{days}d {hours}h {minutes}m" for the seconds left, rounded up to whole minutes; empty
+  // when the window has ended or stays open for more than a year.
   static std::string FormatEventCountdown(std::int64_t secondsLeft);
 
   void Awake() override;

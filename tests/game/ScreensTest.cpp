@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "engine/Audio.h"
@@ -466,10 +468,22 @@ TEST_F(ScreensTest, HouseAndChallengeButtonsShowTheirLockedOrOpenLook) {
   EXPECT_TRUE(home->capyHouseButton->interactable);
 }
 
-TEST_F(ScreensTest, EventCountdownRoundsTheMinutesUp) {
-  EXPECT_EQ(HomeScreenPanel::FormatEventCountdown(23 * 3600 + 59 * 60 + 30), "0d 23h 60m");
-  EXPECT_EQ(HomeScreenPanel::FormatEventCountdown(20), "0d 0h 1m");
-  EXPECT_EQ(HomeScreenPanel::FormatEventCountdown(2 * 86400 + 3 * 3600 + 4 * 60), "2d 3h 5m");
+TEST_F(ScreensTest, EventCountdownRoundsUpToWholeMinutesAndHidesEndlessWindows) {
+  constexpr std::int64_t kDay = 86400;
+  const std::vector<std::pair<std::int64_t, std::string>> cases = {
+      {23 * 3600 + 59 * 60 + 30, "1d 0h 0m"},   // the last seconds of a day carry into it
+      {59 * 60 + 1, "0d 1h 0m"},                // and never show "60m"
+      {20, "0d 0h 1m"},
+      {2 * kDay + 3 * 3600 + 4 * 60, "2d 3h 4m"},  // a whole minute stays as it is
+      {365 * kDay, "365d 0h 0m"},
+      {365 * kDay + 61, ""},                    // more than a year: no countdown
+      {1000 * 365 * kDay, ""},
+      {0, ""},
+      {-5, ""},
+  };
+  for (const auto& [secondsLeft, shown] : cases) {
+    EXPECT_EQ(HomeScreenPanel::FormatEventCountdown(secondsLeft), shown) << secondsLeft << " s left";
+  }
 }
 
 TEST_F(ScreensTest, StoreBadgeTurnsOnWhenTheAdCooldownIsOver) {
