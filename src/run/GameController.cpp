@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/DataManager.h"
+#include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -42,6 +43,8 @@ constexpr float kRampStep = 0.025f;
 constexpr float kStartIconSeconds = 0.5f;
 constexpr float kWarningSeconds = 3.0f;
 constexpr float kRewindSeconds = 2.0f;
+// How far above the tower's top the capybara comes back after a gravity continue.
+constexpr float kContinueDropHeight = 0.1f;
 
 bool SameColour(engine::Color a, engine::Color b) {
   float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
@@ -254,8 +257,10 @@ void GameController::UpdateScoreText(bool combo) {
     ScrollBackground(bonus);
     PickColourTier();
   }
-  if (!highScoreCheck) PlaceHighScoreLine();
-  if (highScoreLine && bonus > 0) MoveHighScoreLine(bonus);
+  // The line's placement already counts this landing's bonus: moving it too would count
+  // the bonus twice and put the line under the record.
+  bool placedNow = !highScoreCheck && PlaceHighScoreLine();
+  if (highScoreLine && bonus > 0 && !placedNow) MoveHighScoreLine(bonus);
 }
 
 void GameController::ScrollBackground(int bonus) {
@@ -292,15 +297,17 @@ int GameController::BestScore() const {
 }
 
 // The line goes where the top of the tower will stand when the score equals the best.
-void GameController::PlaceHighScoreLine() {
+// Returns true when this call placed it.
+bool GameController::PlaceHighScoreLine() {
   int best = BestScore();
-  if (!(best - 9 <= score && score < best) || !spawner || blocks.empty() || !blocks.back()) return;
+  if (!(best - 9 <= score && score < best) || !spawner || blocks.empty() || !blocks.back()) return false;
   highScoreCheck = true;
   engine::Transform* line = spawner->SpawnHighScoreLine();
-  if (!line) return;
+  if (!line) return false;
   highScoreLine = &line->gameObject();
   float y = blocks.back()->transform().localPosition().y + moveDownRange * static_cast<float>(best - score + 1);
   engine::tween::LocalMoveY(line, y, 0.05f);
+  return true;
 }
 
 void GameController::MoveHighScoreLine(int bonus) {
@@ -378,22 +385,54 @@ void GameController::OnContinue() {
     if (block) block->neutralized = true;
   }
   started = true;
-  if (character && spawner) character->transform().SetPosition(spawner->transform().position());
-  if (character) character->AnotherLife();
+  if (!classicMode) RestackTower();
+  if (character) {
+    if (!classicMode) {
+      PutCapybaraOnTower();
+    } else if (spawner) {
+      character->transform().SetPosition(spawner->transform().position());
+    }
+    character->AnotherLife();
+  }
   StartFirstBlockTimer();
   hasContinue = true;
-  if (!classicMode) RestackTower();
 }
 
+// The loose top of a gravity tower is stacked up again from the bottom block, which never
+// moves, one gravity step a block. The tower container has moved down all run long, so
+// only the bottom block tells where the stack belongs.
 void GameController::RestackTower() {
+  if (blocks.empty() || !blocks.front()) return;
+  float bottomY = blocks.front()->transform().localPosition().y;
   for (std::size_t k = 1; k < blocks.size(); ++k) {
     Block* block = blocks[k].get();
     if (!block) continue;
-    float y = (moveDownRange + kGravityStepExtra) * static_cast<float>(k) - 2.0f * moveDownRange;
+    float y = bottomY + (moveDownRange + kGravityStepExtra) * static_cast<float>(k);
     block->transform().SetLocalPosition({0.0f, y, 0.0f});
     block->transform().SetRotation(0.0f);
     if (engine::Rigidbody2D* body = BodyOf(block)) body->SetBodyType(engine::RigidbodyType2D::Static);
   }
+}
+
+// Just above the top of the re-stacked tower: the capybara drops onto it, and that landing
+// lets it jump again.
+void GameController::PutCapybaraOnTower() {
+  Block* top = blocks.empty() ? nullptr : blocks.back().get();
+  if (!top) return;
+  engine::Vec3 position = spawner ? spawner->transform().position() : character->transform().position();
+  position.y = TopEdgeOf(*top) + kContinueDropHeight;
+  character->transform().SetPosition(position);
+}
+
+float GameController::TopEdgeOf(const Block& block) const {
+  float halfHeight = moveDownRange * 0.5f;
+  float offset = 0.0f;
+  if (const auto* box = block.gameObject()->GetComponent<engine::BoxCollider2D>()) {
+    float scale = std::fabs(block.transform().lossyScale().y);
+    halfHeight = box->size().y * scale * 0.5f;
+    offset = box->offset().y * scale;
+  }
+  return block.transform().position().y + offset + halfHeight;
 }
 
 void GameController::OnFinishGame(std::function<void()> callback) {

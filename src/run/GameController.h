@@ -147,12 +147,15 @@ class GameController : public engine::Component {
   void WakeParkedBlocks();
   void ScrollBackground(int bonus);
   void PickColourTier();
-  void PlaceHighScoreLine();
+  bool PlaceHighScoreLine();
   void MoveHighScoreLine(int bonus);
   engine::Routine ChainComboFX();
   engine::Routine RocketBlocks();
   engine::Routine RocketScore();
   void TweenBackgrounds(engine::Color slide, engine::Color back, float duration);
   void RestackTower();
+  void PutCapybaraOnTower();
+  // World height of the top of a block standing upright.
+  float TopEdgeOf(const Block& block) const;
   void UseMode(bool classic);
 };

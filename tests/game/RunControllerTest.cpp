@@ -103,6 +103,55 @@ TEST_F(RunTest, HighScoreLineIsPlacedOnceNineBelowTheBest) {
   }
 }
 
+// Lands the capybara on a new block standing on the tower, as a jump does: the capybara
+// comes down on the block's top, then the tower and the capybara move down one step.
+void LandOnNewBlock(Character& character, Block& block) {
+  engine::Vec3 top = block.transform().position() + engine::Vec3{0.0f, 0.35f, 0.0f};
+  character.transform().SetPosition({0.0f, top.y, 0.0f});
+  character.Land(block);
+}
+
+// With a best of 30 the record effect fires on the landing that first takes the score past
+// 30, whether that landing or the one that placed the line carried a combo bonus.
+TEST_F(RunTest, RecordEffectFiresOnTheLandingThatFirstPassesTheBest) {
+  struct Case {
+    const char* name;
+    // One letter a landing, P perfect and N normal; the last letter repeats.
+    std::string landings;
+  };
+  const Case cases[] = {
+      {"no combos", "N"},
+      {"a chain from the first landing", "P"},
+      {"a chain until the line is placed, then none", "PPPPPPPPN"},
+      {"a chain that reaches the best exactly", std::string(25, 'N') + "P"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    data->playerData.highScore = 30;
+    BuildRun();
+    spawner->blockPrefab = nullptr;  // every landing here brings its own block
+    controller->started = true;
+    int scoreBefore = -1;
+    int scoreAfter = -1;
+    for (std::size_t landing = 0; landing < 40 && !controller->runHighScoreFX; ++landing) {
+      char kind = c.landings[std::min(landing, c.landings.size() - 1)];
+      int before = controller->score;
+      LandOnNewBlock(*character, kind == 'P' ? CentredBlock() : NewBlockAt(0.2f));
+      StepSeconds(0.5);  // the tower, the capybara and the line settle
+      if (controller->runHighScoreFX) {
+        scoreBefore = before;
+        scoreAfter = controller->score;
+      }
+    }
+    ASSERT_TRUE(controller->runHighScoreFX);
+    EXPECT_LE(scoreBefore, 30) << "the record effect came " << scoreBefore << " to " << scoreAfter;
+    EXPECT_GT(scoreAfter, 30) << "the record effect came " << scoreBefore << " to " << scoreAfter;
+    EXPECT_TRUE(character->conquered);
+  }
+}
+
 TEST_F(RunTest, ComboBonusFollowsTheChainLength) {
   BuildRun();
   struct Case {
@@ -313,6 +362,53 @@ TEST_F(RunTest, ContinueInANormalRunRemovesOnlyTheBlockThatHit) {
   EXPECT_EQ(controller->blocks.size(), before - 1);
   EXPECT_TRUE(controller->hasContinue);
   for (auto& block : controller->blocks) EXPECT_TRUE(block->neutralized);
+}
+
+// A gravity run that has lowered its tower by several landings is caught and continued:
+// the tower is stacked again from its bottom block up, and the capybara comes back just
+// above the new top, clear of every block, so the next block can be landed on.
+TEST_F(RunTest, GravityContinueRestacksFromTheBottomBlockAndPutsTheCapybaraOnTheNewTop) {
+  BuildRun(7);
+  controller->classicMode = false;
+  controller->started = true;
+  constexpr float kGravityStep = kStep + 0.015f;
+  engine::Transform& tower = controller->blockParent->transform();
+  tower.SetPosition(tower.position() - engine::Vec3{0.0f, 0.28f, 0.0f});
+  for (int landing = 0; landing < 6; ++landing) {
+    float top = controller->blocks.back()->transform().position().y;
+    spawner->SpawnBlock(false);
+    Block& landed = *controller->blocks.back();
+    landed.tw.Kill();
+    landed.transform().SetPosition({0.05f * static_cast<float>(landing), top + kStep, 0.0f});
+    landed.transform().SetRotation(3.0f);
+    landed.neutralized = true;
+    controller->Reposition();
+    StepSeconds(0.2);
+  }
+  spawner->SpawnBlock(false);
+  character->TakeHit(*controller->blocks.back());
+  character->StopAllCoroutines();  // the fail popup has come and the ad was watched
+  float bottomY = controller->blocks.front()->transform().localPosition().y;
+
+  controller->OnContinue();
+  const auto& blocks = controller->blocks;
+  ASSERT_EQ(blocks.size(), 13u);
+  EXPECT_FLOAT_EQ(blocks.front()->transform().localPosition().y, bottomY);
+  for (std::size_t k = 1; k < blocks.size(); ++k) {
+    engine::Vec3 local = blocks[k]->transform().localPosition();
+    EXPECT_NEAR(local.y, bottomY + kGravityStep * static_cast<float>(k), 1e-4f) << k;
+    EXPECT_FLOAT_EQ(local.x, 0.0f) << k;
+    EXPECT_FLOAT_EQ(blocks[k]->transform().rotation(), 0.0f) << k;
+    if (blocks[k]->rb) {
+      EXPECT_EQ(blocks[k]->rb->bodyType(), engine::RigidbodyType2D::Static) << k;
+    }
+  }
+  float topEdge = blocks.back()->transform().position().y + kStep * 0.5f;
+  float feet = character->transform().position().y;
+  EXPECT_GE(feet, topEdge) << "the capybara must stand clear of the tower";
+  EXPECT_LE(feet, topEdge + 0.5f) << "the capybara must come back onto the tower's top";
+  EXPECT_TRUE(controller->started);
+  EXPECT_TRUE(controller->hasContinue);
 }
 
 }  // namespace
