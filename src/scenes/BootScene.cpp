@@ -46,9 +46,11 @@ engine::Image* BuildBar(GameObject* canvas) {
   return bar;
 }
 
+// Anchored and pivoted at its left edge, so it starts on the bar's start.
 GameObject* BuildRidingIcon(engine::Image& bar) {
   GameObject* icon = ui::CreateUIObject("loadingIcon", bar.gameObject(), ui::kLeft, ui::kLeft, {0.0f, kIconRise},
                                         kIconSize);
+  icon->transform().rect.pivot = ui::kLeft;
   auto* figure = icon->AddComponent<engine::SkeletonGraphic>();
   figure->figure = "capybara";
   figure->initialAnimation = "run";

@@ -243,7 +243,9 @@ void AdsController::InitializeBanner() {
   platform::AdNetwork::FormatEvents& events = network.events(AdFormat::Banner);
   engine::Ref<AdsController> self(this);
   int loaded = events.loaded.Subscribe([self](const std::string&, const platform::AdInfo&) {
-    if (self) self->ShowBanner();
+    if (!self) return;
+    self->bannerLoaded_ = true;
+    if (!self->bannerHeld_) self->ShowBanner();
   });
   int revenue = events.revenuePaid.Subscribe([self](const std::string&, const platform::AdInfo& info) {
     if (self) self->OnAdRevenuePaidEvent(info);
@@ -414,6 +416,15 @@ void AdsController::ShowBanner() {
 
 void AdsController::HideBanner() {
   if (bannerCreated_) Network().HideBanner(BannerId());
+}
+
+void AdsController::HoldBanner(bool held) {
+  bannerHeld_ = held;
+  if (held) {
+    HideBanner();
+  } else if (bannerLoaded_ && !isCollapseAdShowing) {
+    ShowBanner();
+  }
 }
 
 void AdsController::OnApplicationPause(bool paused) {

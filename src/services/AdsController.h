@@ -127,6 +127,9 @@ class AdsController : public Singleton<AdsController> {
   void ResetAdsTime(bool setAdShowing);
   void ShowBanner();
   void HideBanner();
+  // The boot screen keeps the banner off while it is up; a banner that loaded meanwhile
+  // comes up as soon as the hold is let go.
+  void HoldBanner(bool held);
 
   void LoadAppOpen();
   void LoadInterstitial();
@@ -202,6 +205,8 @@ class AdsController : public Singleton<AdsController> {
   int sceneListener_ = 0;
   bool sdkSubscribed_ = false;
   bool bannerCreated_ = false;
+  bool bannerLoaded_ = false;
+  bool bannerHeld_ = false;
   std::vector<std::function<void()>> unsubscribes_;
   engine::Ref<engine::DebugOverlay> overlay_;
   // The last policy text that did not decode, so that it is logged once, not at every check.

@@ -1,5 +1,7 @@
 #include "services/LoadingScenceController.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Inspector.h"
@@ -44,8 +46,14 @@ bool LoadingScenceController::CheckShortcutAction() {
 
 void LoadingScenceController::Start() {
   engine::Time::SetTargetFrameRate(kTargetFrameRate);
+  // The banner belongs to the game's screens, not to the loading screen.
+  AdsController::Instance()->HoldBanner(true);
   SetProgress(0.0f);
   StartCoroutine(LoadingSequence());
+}
+
+void LoadingScenceController::OnDestroy() {
+  if (AdsController* ads = AdsController::Find()) ads->HoldBanner(false);
 }
 
 engine::Routine LoadingScenceController::LoadingSequence() {
@@ -117,14 +125,17 @@ float LoadingScenceController::Progress() const {
   return engine::Clamp01(1.0f - remainingTime / timeLoading);
 }
 
-// The icon's x follows the bar's current width, so it keeps up with a bar that changes
-// with the screen.
+// The icon rides on the bar from end to end: at 0 its left edge is on the bar's start, when
+// full its right edge is on the bar's end. Both widths are read every frame, so it keeps up
+// with a bar that changes with the screen.
 void LoadingScenceController::SetProgress(float progress) {
   if (loadingScenceBar) loadingScenceBar->fillAmount = progress;
   if (!loadingIcon || !loadingScenceBar) return;
   float barWidth = engine::RectLayout::PlacementOf(*loadingScenceBar->gameObject()).local.width;
+  float iconWidth = engine::RectLayout::PlacementOf(*loadingIcon).local.width;
+  float ride = std::max(barWidth - iconWidth, 0.0f);
   engine::RectTransform& icon = loadingIcon->transform().rect;
-  icon.anchoredPosition.x = progress * barWidth;
+  icon.anchoredPosition.x = icon.pivot.x * iconWidth + progress * ride;
 }
 
 void LoadingScenceController::Inspect(engine::Inspector& inspector) {

@@ -46,6 +46,7 @@ class LoadingScenceController : public engine::Component {
   static bool CheckShortcutAction();
 
   void Start() override;
+  void OnDestroy() override;
   void Inspect(engine::Inspector& inspector) override;
 
  private:

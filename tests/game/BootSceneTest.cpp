@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,17 @@ class BootSceneTest : public OnlineGameTest {
   }
 
   backend::Storage& storage() { return services->embeddedServer()->GetStorage(); }
+
+  // Where the icon's left edge should be for the bar's fill: it rides the bar from its
+  // start to its end, so it travels the bar's width less its own.
+  static float ExpectedIconLeft(const LoadingScenceController& boot) {
+    engine::Rect bar = engine::RectLayout::CanvasRect(*boot.loadingScenceBar->gameObject());
+    engine::Rect icon = engine::RectLayout::CanvasRect(*boot.loadingIcon);
+    return bar.x + boot.loadingScenceBar->fillAmount * (bar.width - icon.width);
+  }
+  static float IconLeft(const LoadingScenceController& boot) {
+    return engine::RectLayout::CanvasRect(*boot.loadingIcon).x;
+  }
 };
 
 TEST_F(BootSceneTest, AFreshStartRidesTheProgressBarIntoGameplayInTimeLoadingSeconds) {
@@ -89,9 +101,7 @@ TEST_F(BootSceneTest, AFreshStartRidesTheProgressBarIntoGameplayInTimeLoadingSec
     lastFill = fill;
     if (!halfwayChecked && fill >= 0.5f) {
       halfwayChecked = true;
-      float barWidth = engine::RectLayout::PlacementOf(*boot->loadingScenceBar->gameObject()).local.width;
-      EXPECT_FLOAT_EQ(boot->loadingIcon->transform().rect.anchoredPosition.x, fill * barWidth)
-          << "the icon rides at the edge of the fill";
+      EXPECT_NEAR(IconLeft(*boot), ExpectedIconLeft(*boot), 0.01f) << "the icon rides along the bar";
     }
     ASSERT_LT(engine::Time::time() - *began, 8.0f) << "Gameplay never came";
     StepFrames(1);
@@ -126,7 +136,39 @@ TEST_F(BootSceneTest, TheIconFollowsABarWhoseWidthChanges) {
   StepSeconds(2.0);
   boot->loadingScenceBar->transform().rect.sizeDelta.x = 400.0f;
   StepFrames(1);
-  EXPECT_FLOAT_EQ(boot->loadingIcon->transform().rect.anchoredPosition.x, boot->loadingScenceBar->fillAmount * 400.0f);
+  ASSERT_FLOAT_EQ(engine::RectLayout::CanvasRect(*boot->loadingScenceBar->gameObject()).width, 400.0f);
+  EXPECT_NEAR(IconLeft(*boot), ExpectedIconLeft(*boot), 0.01f);
+}
+
+// The capybara stands on the bar's start from the first frame, before anything loads, and
+// has reached the bar's end, not gone past it, when the bar is full.
+TEST_F(BootSceneTest, TheIconStartsOnTheBarsStartAndEndsOnItsEnd) {
+  StartServices();
+  ASSERT_TRUE(engine.LoadSceneNow("Boot"));
+  LoadingScenceController* boot = Boot();
+  auto bar = [&] { return engine::RectLayout::CanvasRect(*boot->loadingScenceBar->gameObject()); };
+  auto icon = [&] { return engine::RectLayout::CanvasRect(*boot->loadingIcon); };
+  EXPECT_NEAR(icon().x, bar().x, 0.01f) << "as built";
+  StepFrames(1);
+  EXPECT_EQ(boot->loadingScenceBar->fillAmount, 0.0f);
+  EXPECT_NEAR(icon().x, bar().x, 0.01f) << "on the first frame";
+
+  ASSERT_TRUE(StepUntilAnimating());
+  float iconRight = 0.0f;
+  float barRight = 0.0f;
+  float mostBefore = 0.0f;  // how far the icon ever stood before the bar's start
+  float mostPast = 0.0f;    // and past its end
+  ASSERT_TRUE(StepUntil([&] {
+    if (!Boot()) return true;
+    iconRight = icon().x + icon().width;
+    barRight = bar().x + bar().width;
+    mostBefore = std::max(mostBefore, bar().x - icon().x);
+    mostPast = std::max(mostPast, iconRight - barRight);
+    return false;
+  }, 60 * 10));
+  EXPECT_LE(mostBefore, 0.01f);
+  EXPECT_LE(mostPast, 0.01f);
+  EXPECT_NEAR(iconRight, barRight, 0.01f) << "at the end the icon has reached the bar's end";
 }
 
 TEST_F(BootSceneTest, OfflineTheBootHoldsAtTheNoticeAndGoesOnOnceAProbeSucceeds) {
@@ -275,6 +317,40 @@ TEST_F(BootAdsTest, AfterTheAppOpenAdTheDefaultGapsRefuseTheClosingAdsAndTheGame
   EXPECT_TRUE(FramesUntil([&] { return ActiveScene() == "Gameplay"; }, 3 * kFrame));
   EXPECT_FALSE(coveredAgain);
 }
+
+// The banner loads while the boot runs, online or held at the no-internet notice, but it
+// only comes up once the game's own screens are there.
+class BootBannerTest : public BootAdsTest {
+ protected:
+  void BootOfflineFor(double offlineSeconds) {
+    platform::Network::SetOnline(offlineSeconds <= 0.0);
+    StartWithPolicy(R"({"showInterStart": false})");
+    platform::AdNetwork& network = platform::AdNetwork::Instance();
+    bool seenAtBoot = false;
+    auto watch = [&] {
+      if (ActiveScene() != "Boot") return true;
+      seenAtBoot = seenAtBoot || network.IsBannerVisible() || AdsController::Instance()->IsBannerShown();
+      return false;
+    };
+    FramesUntil(watch, offlineSeconds);
+    if (offlineSeconds > 0.0) {
+      EXPECT_TRUE(NoInternetCheck::Instance()->IsNoticeShowing());
+      EXPECT_TRUE(AdsController::Instance()->isInitialized) << "the banner could have loaded behind the notice";
+    }
+    platform::Network::SetOnline(true);
+    ASSERT_TRUE(FramesUntil(watch, 25.0));
+    EXPECT_EQ(ActiveScene(), "Gameplay");
+    EXPECT_TRUE(AdsController::Instance()->isInitialized);
+    EXPECT_FALSE(seenAtBoot) << "a banner on the boot screen";
+    EXPECT_TRUE(FramesUntil([&] { return network.IsBannerVisible(); }, 2 * kFrame))
+        << "the banner that loaded during the boot comes up with the game";
+    EXPECT_TRUE(AdsController::Instance()->IsBannerShown());
+  }
+};
+
+TEST_F(BootBannerTest, OnlineTheBannerStaysOffTheBootScreenAndComesUpWithTheGame) { BootOfflineFor(0.0); }
+
+TEST_F(BootBannerTest, BehindTheNoInternetNoticeTheBootScreenHasNoBannerEither) { BootOfflineFor(12.0); }
 
 TEST(LaunchIntentTest, OnlyANonEmptySceneNameCountsAsAShortcutLaunch) {
   struct Case {
