@@ -78,8 +78,12 @@ void Text::Draw(DrawContext& context, const Rect& screen) {
   }
   if (!cached_ || !cached_->texture) return;
 
-  float width = static_cast<float>(cached_->width);
-  float height = static_cast<float>(cached_->height);
+  // The text is rendered at the canvas's own scale; a label inside a panel that pops in or
+  // out shrinks and grows with it, about the same point as its rectangle does.
+  Vec2 scale = RectLayout::PlacementOf(*gameObject()).scale;
+  if (scale.x <= 0.0f || scale.y <= 0.0f) return;
+  float width = static_cast<float>(cached_->width) * scale.x;
+  float height = static_cast<float>(cached_->height) * scale.y;
   Rect target{std::round(screen.x + HorizontalOffset(alignment, screen.width - width)),
               std::round(screen.y + VerticalOffset(verticalAlignment, screen.height - height)), width, height};
   SpriteDraw how;

@@ -111,9 +111,16 @@ void BuildContinueOffer(FailPopup& popup, GameObject* window) {
   popup.backButton = popup.closeBtn;
 }
 
+// The panel's holder starts with the dim, so the dim fades in and out while the panel
+// itself pops; a dim that belonged to the panel would shrink with it.
+GameObject* DimmedHolder(const std::string& name, GameObject* canvas) {
+  GameObject* holder = ui::CreateStretched(name + "Holder", canvas);
+  ui::CreateDim(holder, 0.5f)->gameObject()->SetActive(false);
+  return ui::CreateStretched(name, holder);
+}
+
 FailPopup* BuildFailPopup(GameObject* canvas) {
-  GameObject* root = ui::CreateStretched("FailPopup", canvas);
-  ui::AddImage(root, {0.0f, 0.0f, 0.0f, 0.6f});
+  GameObject* root = DimmedHolder("FailPopup", canvas);
   auto* popup = root->AddComponent<FailPopup>();
   GameObject* window = Box("Window", root, {0.0f, 40.0f}, {880.0f, 1180.0f}, kCream);
   popup->failTitle = Label("Title", window, {0.0f, 450.0f}, {800.0f, 140.0f}, "GAME OVER", 110.0f, kBrown)->gameObject();
@@ -126,8 +133,7 @@ FailPopup* BuildFailPopup(GameObject* canvas) {
 }
 
 WinPanel* BuildWinPanel(GameObject* canvas) {
-  GameObject* root = ui::CreateStretched("WinPanel", canvas);
-  ui::AddImage(root, {0.0f, 0.0f, 0.0f, 0.6f});
+  GameObject* root = DimmedHolder("WinPanel", canvas);
   auto* panel = root->AddComponent<WinPanel>();
   GameObject* window = Box("Window", root, {0.0f, 40.0f}, {880.0f, 560.0f}, kCream);
   Label("Title", window, {0.0f, 120.0f}, {820.0f, 160.0f}, "LEVEL COMPLETE!", 76.0f, kBrown);

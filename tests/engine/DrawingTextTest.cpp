@@ -139,6 +139,19 @@ TEST_F(DrawingLabels, ALabelFadedToNothingDrawsNothing) {
   EXPECT_EQ(LitPixels().first, 0);
 }
 
+// A popup scales out with its labels in it: text must not stay full size and spill out.
+TEST_F(DrawingLabels, ALabelShrinksWithThePanelItIsIn) {
+  engine::Text* label = MakeLabel("Scaled away");
+  int fullSize = LitPixels().first;
+  ASSERT_GT(fullSize, 200);
+  label->transform().SetLocalScale({0.5f, 0.5f, 1.0f});
+  float share = static_cast<float>(LitPixels().first) / static_cast<float>(fullSize);
+  EXPECT_GT(share, 0.15f);
+  EXPECT_LT(share, 0.4f);
+  label->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+  EXPECT_EQ(LitPixels().first, 0);
+}
+
 TEST_F(DrawingLabels, AlignmentPlacesTheTextInTheRectangle) {
   engine::Text* label = MakeLabel("Hi");
   auto litColumns = [&] {
