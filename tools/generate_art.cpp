@@ -1,5 +1,6 @@
 // Writes every picture the game loads: item and gift icons from the catalogues, theme
-// backgrounds and fountains, country flags, furniture icons and the window icon.
+// backgrounds and fountains, country flags, furniture icons, the window icon and the pictures
+// of the menu panels.
 // Pictures depend only on the catalogue entries, so the same catalogues give the same bytes;
 // files whose bytes did not change are left alone.
 //
@@ -21,6 +22,7 @@
 
 #include "ArtDrawing.h"
 #include "CountryCodes.h"
+#include "PanelArt.h"
 
 namespace {
 
@@ -193,5 +195,6 @@ int main(int argc, char** argv) {
   for (std::string_view code : art::kCountryCodes) writer.Save("flag", std::string(code), art::DrawFlag(code));
   writer.Save("flag", "unknow", art::DrawUnknownFlag());
   writer.Save("", "app_icon", art::DrawAppIcon());
+  for (const art::PanelPicture& picture : art::PanelPictures()) writer.Save("UI", picture.name, picture.draw());
   return ok && writer.Ok() ? 0 : 1;
 }

@@ -2,11 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -118,6 +120,78 @@ TEST(GeneratedArt, PicturesLoadAtTheirSizesWithAClearIconBackground) {
   EXPECT_EQ(alphaAt(art::kIconSize / 2, art::kIconSize / 2), 255);
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(icon);
+}
+
+// The pictures of the reward, shop, daily gift and store screens, by the names they load.
+// Translucent ones are laid over what is behind them and have no opaque pixel; every one
+// leaves its corners clear, so its own shape shows on any panel.
+TEST(GeneratedArt, PanelPicturesHaveTheirSizesAndShapes) {
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    bool translucent;
+  };
+  const Case cases[] = {
+      {"gift_pack", 256, 256, false}, {"cell_base", 200, 200, false}, {"cell_selected", 200, 200, false},
+      {"lock", 96, 96, false},        {"ad_mark", 120, 80, false},    {"taken_mark", 96, 96, false},
+      {"dot_base", 32, 32, true},     {"dot_selected", 32, 32, false}, {"coin", 96, 96, false},
+      {"bar_back", 400, 48, true},    {"bar_fill", 400, 48, false},   {"light_rays", 512, 512, true},
+      {"sparkle", 32, 32, false},
+  };
+  std::set<std::string> looks;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path file = Picture("UI", c.name);
+    looks.insert(ReadFile(file));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, c.width);
+    EXPECT_EQ(rgba->h, c.height);
+    auto alphaAt = [&](int x, int y) { return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]; };
+    int drawn = 0;
+    int opaque = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+      for (int x = 0; x < rgba->w; ++x) {
+        drawn += alphaAt(x, y) > 0;
+        opaque += alphaAt(x, y) == 255;
+      }
+    }
+    EXPECT_GT(drawn, rgba->w * rgba->h / 10);
+    if (c.translucent) {
+      EXPECT_EQ(opaque, 0) << "meant to be translucent";
+    } else {
+      EXPECT_GT(opaque, rgba->w * rgba->h / 20) << "meant to be opaque";
+    }
+    int right = rgba->w - 1;
+    int bottom = rgba->h - 1;
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{right, 0}, std::pair{0, bottom}, std::pair{right, bottom}}) {
+      EXPECT_EQ(alphaAt(x, y), 0) << "corner " << x << "," << y;
+    }
+    SDL_FreeSurface(rgba);
+  }
+  EXPECT_EQ(looks.size(), std::size(cases)) << "two panel pictures are the same file";
+}
+
+// The generator run again writes the same bytes: a build never changes a picture by itself.
+TEST(GeneratedArt, GeneratorWritesTheSamePanelPicturesAgain) {
+  const fs::path again = fs::path(CAPY_BINARY_DIR) / "generated-again";
+  fs::remove_all(again);
+  const fs::path generator = fs::path(CAPY_BINARY_DIR) / "tools" / "generate_art";
+  std::string command =
+      "SDL_VIDEODRIVER=dummy '" + generator.string() + "' '" + CAPY_ASSET_DIR + "' '" + again.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(kGenerated / "UI")) {
+    bool same = ReadFile(entry.path()) == ReadFile(again / "UI" / entry.path().filename());
+    EXPECT_TRUE(same) << entry.path().filename() << " came out different";
+    ++compared;
+  }
+  EXPECT_GE(compared, 13);
+  fs::remove_all(again);
 }
 
 bool SamePixels(const art::Canvas& a, const art::Canvas& b) {
