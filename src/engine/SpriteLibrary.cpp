@@ -45,7 +45,11 @@ Sprite LoadFromDisk(const std::string& name) {
 
 }  // namespace
 
-void SpriteLibrary::SetRoot(const std::filesystem::path& root) { library().root = root; }
+void SpriteLibrary::SetRoot(const std::filesystem::path& root) {
+  library().root = root;
+  // A picture missing under the old folder may be there under the new one.
+  std::erase_if(library().sprites, [](const auto& entry) { return !entry.second.loaded(); });
+}
 
 std::optional<std::filesystem::path> SpriteLibrary::PathOf(const std::string& name) {
   if (!IsSafeName(name)) return std::nullopt;

@@ -428,6 +428,7 @@ void HomeScreenPanel::Inspect(engine::Inspector& inspector) {
   inspector.Field("boostsShown", preShieldButton && preShieldButton->gameObject()->activeSelf());
   inspector.Field("challengeOpen", challengeButton && challengeButton->interactable);
   inspector.Field("houseOpen", capyHouseButton && capyHouseButton->interactable);
+  inspector.Field("avatarSkin", skeMainChar ? skeMainChar->skinName() : std::string());
   inspector.Field("collectionBadge", BadgeSet(collectionBtn.get()));
   inspector.Field("dailyBadge", BadgeSet(dailyRewardBtn.get()));
   inspector.Field("shopBadge", BadgeSet(shopBtn.get()));

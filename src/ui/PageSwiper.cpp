@@ -35,13 +35,17 @@ void PageSwiper::OnUpdateTab() {
   UpdateArrows();
 }
 
+// The dots follow the arrows too: a swipe's release updates them as well, but an arrow
+// pressed without a pointer (automation) would leave them on the old page.
 void PageSwiper::Next() {
   if (possisi < pageCount() - 1) ++possisi;
+  UpdateDots(static_cast<std::size_t>(pageCount()));
   UpdateArrows();
 }
 
 void PageSwiper::Prev() {
   if (possisi > 0) --possisi;
+  UpdateDots(static_cast<std::size_t>(pageCount()));
   UpdateArrows();
 }
 

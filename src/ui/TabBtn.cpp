@@ -16,11 +16,17 @@ void TabBtn::OnPointerClick(const engine::PointerEventData&) {
   if (tabGroup) tabGroup->OnTabSelected(this);
   SetLook(tabActiveImg);
   ShowTargets(true);
-  UIController* ui = UIController::Instance();
-  if (ui && ui->skinPanel) {
-    if (ui->skinPanel->pageItem) ui->skinPanel->pageItem->OnUpdateTab();
-    ui->skinPanel->curTabBtnClicked = this;
+  if (SkinPanel* shop = Shop()) {
+    if (shop->pageItem) shop->pageItem->OnUpdateTab();
+    shop->curTabBtnClicked = this;
   }
+}
+
+// The shop the tab sits in; the screen manager's shop for a tab placed elsewhere.
+SkinPanel* TabBtn::Shop() const {
+  if (SkinPanel* shop = gameObject()->GetComponentInParent<SkinPanel>()) return shop;
+  UIController* ui = UIController::Instance();
+  return ui ? ui->skinPanel.get() : nullptr;
 }
 
 void TabBtn::ResetBtn() {
@@ -55,4 +61,5 @@ void TabBtn::Inspect(engine::Inspector& inspector) {
   engine::Component::Inspect(inspector);
   inspector.Field("tabType", tabType);
   inspector.Field("selected", IsSelected());
+  inspector.Field("badge", notifiIcon && notifiIcon->activeSelf());
 }

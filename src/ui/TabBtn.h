@@ -13,6 +13,7 @@ namespace engine {
 class GameObject;
 class Image;
 }  // namespace engine
+class SkinPanel;
 class TabGroup;
 
 // One tab of the skin shop: while selected it shows its item pages and page dots.
@@ -40,6 +41,7 @@ class TabBtn : public engine::Component, public engine::PointerHandler, public e
   void Inspect(engine::Inspector& inspector) override;
 
  private:
+  SkinPanel* Shop() const;
   void ShowTargets(bool shown);
   void SetLook(const engine::Sprite& sprite);
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one driver script headless, in the DriverTest scene unless the script's first line
-# names another ("# scene: Gameplay").
+# names another ("# scene: Gameplay"), with the game's random generator seeded when a
+# comment line of the script's header says so ("# seed: 5").
 #   run_script.sh BINARY SCRIPT pass|fail
 # pass: exit code 0, and standard output equal to SCRIPT's .expected file when it has one.
 # fail: exit code 1 and exactly one "script error:" line on standard error.
@@ -25,7 +26,12 @@ first=$(head -n 1 "$script")
 if [[ $first =~ ^#[[:space:]]*scene:[[:space:]]*([A-Za-z0-9_]+) ]]; then
   scene=${BASH_REMATCH[1]}
 fi
-"$binary" --headless --scene "$scene" --script "$script" --data-dir "$work/data" \
+seed=()
+header=$(sed -n '/^[^#]/q;p' "$script")
+if [[ $header =~ (^|$'\n')#[[:space:]]*seed:[[:space:]]*([0-9]+) ]]; then
+  seed=(--seed "${BASH_REMATCH[2]}")
+fi
+"$binary" --headless --scene "$scene" "${seed[@]}" --script "$script" --data-dir "$work/data" \
   >"$work/stdout" 2>"$work/stderr"
 code=$?
 
