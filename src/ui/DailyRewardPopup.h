@@ -1,21 +1,38 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Object.h"
+#include "engine/Prefab.h"
 #include "ui/BasePanel.h"
+#include "ui/DailyReward.h"
 
 namespace engine {
 class Button;
-}
+class GameObject;
+}  // namespace engine
 
-// The list of daily login gifts. For now it opens, closes and takes the back key like any panel.
+// The list of daily login gifts, opened from the home screen: every gift in catalogue order
+// with its progress, and the skins that wait to be taken for a rewarded ad.
 class DailyRewardPopup : public BasePanel {
   ENGINE_COMPONENT(DailyRewardPopup, BasePanel)
 
  public:
-  engine::Ref<engine::Button> closeBtn;
+  engine::PrefabPtr rewardPrefab;
+  engine::Ref<engine::GameObject> rewardParent;
+  engine::Ref<engine::Button> confirmBtn;
+  std::vector<engine::Ref<DailyReward>> dailyRewards;
+  bool isFirstTimeInit = true;
+  // Given to every cell for its claim; empty means the ads controller.
+  DailyReward::AdRequest showRewarded;
 
-  void OnBtnCloseClicked();
+  void Show() override;
+  void Hide() override;
 
   void Awake() override;
   void Inspect(engine::Inspector& inspector) override;
+
+ private:
+  void BuildList();
+  void RefreshList();
 };

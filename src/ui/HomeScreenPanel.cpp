@@ -135,7 +135,16 @@ void HomeScreenPanel::Show() {
   StartEventCountdown();
 }
 
+// A run started other than by the start button would leave this screen up under the run,
+// counting the login day there and opening its gift over the run or the fail popup. The
+// screen gives way to the run instead; a day that turns meanwhile is counted once the
+// player is back here.
 void HomeScreenPanel::Update() {
+  GameController* controller = GameController::Instance.get();
+  if (controller && controller->started) {
+    Hide();
+    return;
+  }
   if (dataManager && dataManager->CountLoginDay()) dataManager->UpdateDailyRewardItem();
 }
 
