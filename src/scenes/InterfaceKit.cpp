@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -131,7 +132,12 @@ PopupFrame Popup(GameObject* layer, const std::string& name, const std::string& 
   engine::Image* dim = ui::CreateDim(holder, 0.5f);
   dim->gameObject()->SetActive(false);
   GameObject* panel = ui::CreateUIObject(name, holder, ui::kCenter, ui::kCenter, {0.0f, 0.0f}, size);
-  ui::AddImage(panel, Color::White(), RoundBox("popup", kCream, {0.98f, 0.88f, 0.72f, 1.0f}, 220, 220, 50.0f));
+  // Painted at a quarter of its size, so every popup has the same corners however tall it is.
+  int width = static_cast<int>(size.x / 4.0f);
+  int height = static_cast<int>(size.y / 4.0f);
+  ui::AddImage(panel, Color::White(),
+               RoundBox("popup " + std::to_string(width) + "x" + std::to_string(height), kCream,
+                        {0.98f, 0.88f, 0.72f, 1.0f}, width, height, 50.0f));
   GameObject* ribbon = ui::CreateUIObject("Ribbon", panel, ui::kTop, ui::kTop, {0.0f, -10.0f}, {size.x * 0.8f, 130.0f});
   ui::AddImage(ribbon, Color::White(), RoundBox("ribbon", {1.0f, 0.62f, 0.35f, 1.0f}, {0.9f, 0.42f, 0.2f, 1.0f}));
   engine::Text* titleText = Label(ribbon, "Title", {0.0f, 4.0f}, {size.x * 0.8f, 120.0f}, title, 60.0f, Color::White());
