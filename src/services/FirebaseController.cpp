@@ -145,8 +145,10 @@ void FirebaseController::OnSignedIn(const platform::SignInResult& result) {
   } else if (!result.ok) {
     engine::Log::Error("SignInAnonymouslyAsync encountered an error: " + result.error);
   } else {
-    authed = true;
+    // Logged before the flag is raised: other threads wait on the flag, and the line must
+    // already be there when they see it.
     engine::Log::Debug("Authen User ID: " + result.uid);
+    authed = true;
   }
 }
 
