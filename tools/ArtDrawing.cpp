@@ -961,6 +961,51 @@ void DrawScenery(Canvas& canvas, const ThemeLook& look, std::uint32_t seed) {
   DrawProps(canvas, look, ground, pick);
 }
 
+// The sky the tower climbs into, above the scene: it starts in the scene's own top colour and
+// deepens towards space, clouds thinning out and stars coming out on the way up.
+void DrawHighSky(Canvas& canvas, const ThemeLook& look, float height, std::uint32_t seed) {
+  Pick pick{seed ^ 0x5a17u};
+  float w = static_cast<float>(canvas.Width());
+  Color low = Rgb(look.skyTop);
+  Color high = look.night ? Mix(low, Rgb(0x04040E), 0.75f) : Mix(low, Rgb(0x141C52), 0.85f);
+  Color space = Mix(high, Rgb(0x020208), 0.6f);
+  auto skyAt = [=](float y) {
+    float up = std::clamp(1.0f - y / height, 0.0f, 1.0f);  // 0 at the scene, 1 at the top
+    return up < 0.6f ? Mix(low, high, up / 0.6f) : Mix(high, space, (up - 0.6f) / 0.4f);
+  };
+  canvas.FillAll(Paint([=](Point p) { return skyAt(p.y); }));
+  for (int i = 0; i < 220; ++i) {
+    float up = std::sqrt(pick.Unit());  // more stars higher up
+    float y = height * (1.0f - up);
+    float alpha = std::clamp((up - (look.night ? 0.0f : 0.35f)) * 1.6f, 0.0f, 1.0f) * pick.Range(0.5f, 1.0f);
+    if (alpha <= 0.05f) continue;
+    canvas.Fill(Circle({w * pick.Unit(), y}, pick.Range(0.8f, 2.4f)), Rgb(0xFFFFFF, alpha));
+  }
+  int clouds = look.night ? 5 : 12;
+  for (int i = 0; i < clouds; ++i) {
+    float up = pick.Range(0.02f, 0.55f);
+    Point at{w * pick.Range(0.0f, 1.0f), height * (1.0f - up)};
+    float size = w * pick.Range(0.05f, 0.09f) * (1.0f - up * 0.6f);
+    // Opaque, faded towards the sky behind, so the puffs do not show through each other.
+    Color puff = Mix(skyAt(at.y), Rgb(look.night ? 0x8A8AB0 : 0xF6FBFF), (look.night ? 0.35f : 0.9f) * (1.0f - up));
+    for (float dx : {-1.0f, 0.0f, 1.0f, 2.0f}) {
+      canvas.Fill(Circle({at.x + dx * size, at.y - (dx == 0.0f || dx == 1.0f ? size * 0.45f : 0.0f)}, size), puff);
+    }
+  }
+  Point planet{w * pick.Range(0.2f, 0.8f), height * pick.Range(0.06f, 0.14f)};
+  float radius = w * 0.07f;
+  Color body = Hsv(pick.Range(0.0f, 360.0f), 0.35f, 0.85f);
+  std::vector<Point> ring = EllipsePoints(planet, radius * 1.8f, radius * 0.4f, -0.25f, 48);
+  ring.push_back(ring.front());
+  Color ringColour = WithAlpha(Shade(body, 1.3f), 0.8f);
+  canvas.Fill(Circle(planet, radius * 1.5f), WithAlpha(body, 0.12f));
+  canvas.Fill(Polyline(ring, radius * 0.12f), ringColour);
+  canvas.Fill(Circle(planet, radius), body);
+  // The near half of the ring passes in front of the planet.
+  canvas.Fill(Polyline(ring, radius * 0.12f), ringColour,
+              RoundRect({planet.x - radius * 2.0f, planet.y + radius * 0.1f}, {planet.x + radius * 2.0f, planet.y + radius}, 0.0f));
+}
+
 // ---------------------------------------------------------------------------------------
 // Fountains: a stone basin and bowl with a capybara statue, water in the theme's colours.
 
@@ -1165,8 +1210,18 @@ Canvas DrawItemIcon(const ItemArt& item) {
 }
 
 Canvas DrawThemeBackground(const ItemArt& theme) {
+  ThemeLook look = ThemeLookOf(theme);
+  Canvas scene(kThemeWidth, kThemeSceneHeight);
+  DrawScenery(scene, look, HashName(theme.name));
   Canvas canvas(kThemeWidth, kThemeHeight);
-  DrawScenery(canvas, ThemeLookOf(theme), HashName(theme.name));
+  constexpr float kSkyHeight = static_cast<float>(kThemeHeight - kThemeSceneHeight);
+  DrawHighSky(canvas, look, kSkyHeight, HashName(theme.name));
+  canvas.Fill(RoundRect({0.0f, kSkyHeight}, {static_cast<float>(kThemeWidth), static_cast<float>(kThemeHeight)}, 0.0f),
+              Paint([&scene](Point p) {
+                int x = std::clamp(static_cast<int>(p.x), 0, scene.Width() - 1);
+                int y = std::clamp(static_cast<int>(p.y - kSkyHeight), 0, scene.Height() - 1);
+                return scene.PixelAt(x, y);
+              }));
   return canvas;
 }
 

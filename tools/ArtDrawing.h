@@ -22,8 +22,14 @@ struct ItemArt {
 };
 
 inline constexpr int kIconSize = 256;
+// A theme background fills the view's width (540 pixels on a 540 x 960 window, 75 pixels a
+// world unit). Its bottom is a scene one view tall; the sky above is what the run scrolls
+// through, a fifth of a 0.7-unit block step (10.5 pixels) per point, so the background reaches
+// its top at 320 points, just past the last colour tier at 300.
 inline constexpr int kThemeWidth = 540;
-inline constexpr int kThemeHeight = 960;
+inline constexpr int kThemeSceneHeight = 960;
+inline constexpr int kThemeScrollPoints = 320;
+inline constexpr int kThemeHeight = kThemeSceneHeight + kThemeScrollPoints * 21 / 2;
 inline constexpr int kFountainWidth = 256;
 inline constexpr int kFountainHeight = 384;
 inline constexpr int kFlagWidth = 96;

@@ -1,6 +1,6 @@
 // Writes every picture the game loads: item and gift icons from the catalogues, theme
-// backgrounds and fountains, country flags, furniture icons, the window icon and the pictures
-// of the menu panels.
+// backgrounds and fountains, the themes' moving effects, country flags, furniture icons, the
+// window icon and the pictures of the menu panels.
 // Pictures depend only on the catalogue entries, so the same catalogues give the same bytes;
 // files whose bytes did not change are left alone.
 //
@@ -23,6 +23,7 @@
 #include "ArtDrawing.h"
 #include "CountryCodes.h"
 #include "PanelArt.h"
+#include "ThemeArt.h"
 
 namespace {
 
@@ -196,5 +197,8 @@ int main(int argc, char** argv) {
   writer.Save("flag", "unknow", art::DrawUnknownFlag());
   writer.Save("", "app_icon", art::DrawAppIcon());
   for (const art::PanelPicture& picture : art::PanelPictures()) writer.Save("UI", picture.name, picture.draw());
+  for (const art::ThemeEffectPicture& picture : art::ThemeEffectPictures()) {
+    writer.Save("ThemeEffects", picture.theme, picture.draw());
+  }
   return ok && writer.Ok() ? 0 : 1;
 }

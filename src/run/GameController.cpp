@@ -513,7 +513,9 @@ void GameController::ClearComboFX() {
 }
 
 void GameController::TweenBackgrounds(engine::Color slide, engine::Color back, float duration) {
-  for (auto [renderer, colour] : {std::pair{slideBackground.get(), slide}, std::pair{backBackground.get(), back}}) {
+  for (auto [background, colour] : {std::pair{slideBackground.get(), slide}, std::pair{backBackground.get(), back}}) {
+    // clang 14 cannot capture a structured binding in a lambda; a plain copy it can.
+    auto* renderer = background;
     if (!renderer) continue;
     engine::tween::ToColor([renderer] { return renderer->color; }, [renderer](engine::Color c) { renderer->color = c; },
                            colour, duration)
@@ -578,6 +580,8 @@ void GameController::Inspect(engine::Inspector& inspector) {
   inspector.Field("character", static_cast<engine::Component*>(character.get()));
   inspector.Field("spawner", static_cast<engine::Component*>(spawner.get()));
   inspector.Field("newestBlock", static_cast<engine::Component*>(blocks.empty() ? nullptr : blocks.back().get()));
+  inspector.Field("slideBackground", static_cast<engine::Component*>(slideBackground.get()));
+  inspector.Field("slideBGLimitY", slideBGLimit.y);
   inspector.Operation("OnStartGame", [this] { OnStartGame(); });
   inspector.Operation("OnContinue", [this] { OnContinue(); });
   inspector.Operation("OnLosing", [this] { OnLosing(); });

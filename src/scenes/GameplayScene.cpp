@@ -24,6 +24,7 @@
 #include "run/CoinFX.h"
 #include "run/Combo.h"
 #include "run/GameController.h"
+#include "run/PatternMoving.h"
 #include "run/Spawner.h"
 #include "scenes/GameplayInterface.h"
 #include "scenes/LongLivedServices.h"
@@ -398,6 +399,64 @@ void BuildCanvas(GameController& controller) {
   BuildRunEndInterface(canvas, *ui);
 }
 
+// ---------------------------------------------------------------- theme effects
+
+// A theme's moving effect: a repeating picture ("ThemeEffects/<theme>") slid by a
+// PatternMoving over the whole view or a band along its bottom. The pictures are drawn at
+// half the canvas scale, so a 540 x 960 window shows them pixel for pixel.
+struct ThemeEffect {
+  const char* theme;
+  float bandHeight;  // canvas units; 0: the whole view
+  Vec2 axis;         // repeats per fixed step
+  Vec2 tileSize;     // canvas units of one repeat
+};
+
+// In the order the run switches them on: effect i belongs to theme "50" followed by i + 4.
+constexpr ThemeEffect kThemeEffects[] = {
+    {"504", 0.0f, {0.0f, -0.05f}, {0.0f, 960.0f}},     // city lights rising
+    {"505", 720.0f, {-0.12f, 0.0f}, {540.0f, 0.0f}},   // sand blowing to the right
+    {"506", 600.0f, {0.02f, 0.0f}, {1080.0f, 0.0f}},   // fog drifting to the left
+    {"507", 0.0f, {0.0f, -0.06f}, {0.0f, 960.0f}},     // candy bubbles rising
+};
+constexpr float kEffectPictureScale = 2.0f;
+
+GameObject* BuildThemeEffect(GameObject* canvas, const ThemeEffect& effect) {
+  GameObject* frame = GameObject::Create(std::string("ThemeEffect ") + effect.theme, canvas);
+  engine::RectTransform& area = frame->transform().rect;
+  frame->transform().isRect = true;
+  area.anchorMin = {0.0f, 0.0f};
+  area.anchorMax = {1.0f, effect.bandHeight > 0.0f ? 0.0f : 1.0f};
+  area.pivot = {0.5f, 0.0f};
+  area.sizeDelta = {0.0f, effect.bandHeight};
+  engine::Sprite sprite = engine::Sprite::Load(std::string("ThemeEffects/") + effect.theme);
+  GameObject* picture = GameObject::Create("Pattern", frame);
+  picture->transform().isRect = true;
+  engine::RectTransform& placement = picture->transform().rect;
+  // A pattern sliding across starts at the frame's left edge; one rising or falling is
+  // centred, so a wider window keeps it in the middle.
+  float anchorX = effect.tileSize.x > 0.0f ? 0.0f : 0.5f;
+  placement.anchorMin = placement.anchorMax = placement.pivot = {anchorX, 0.0f};
+  placement.sizeDelta = {static_cast<float>(sprite.width()) * kEffectPictureScale,
+                         static_cast<float>(sprite.height()) * kEffectPictureScale};
+  auto* image = picture->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  // Without its picture the effect shows nothing rather than a plain sheet.
+  if (sprite.empty()) image->color = Color::Clear();
+  auto* mover = frame->AddComponent<PatternMoving>();
+  mover->bg = image;
+  mover->axis = effect.axis;
+  mover->tileSize = effect.tileSize;
+  frame->SetActive(false);
+  return frame;
+}
+
+// Under every menu and label, over the world: the effects lie over the whole scene.
+void BuildThemeEffects(GameController& controller) {
+  GameObject* canvas = CreateStretchedUI("ThemeEffects", nullptr);
+  canvas->AddComponent<engine::Canvas>()->sortingOrder = -1;
+  for (const ThemeEffect& effect : kThemeEffects) controller.challengeEffects.emplace_back(BuildThemeEffect(canvas, effect));
+}
+
 }  // namespace
 
 void BuildGameplayScene(engine::Scene&) {
@@ -412,6 +471,7 @@ void BuildGameplayScene(engine::Scene&) {
   BuildSpawner(*controller);
   BuildCapybara();
   BuildWorldEffects(*controller);
+  BuildThemeEffects(*controller);
   BuildCanvas(*controller);
   BuildGameplayInterface();
 }

@@ -176,6 +176,72 @@ TEST(GeneratedArt, PanelPicturesHaveTheirSizesAndShapes) {
   EXPECT_EQ(looks.size(), std::size(cases)) << "two panel pictures are the same file";
 }
 
+// The moving effects of the themes, one row a picture: translucent all over, since they lie
+// over the whole run, and repeating along the way they move, so sliding one by a repeat and
+// wrapping round shows no seam.
+TEST(GeneratedArt, ThemeEffectPicturesAreTranslucentAndRepeatAlongTheirMotion) {
+  struct Case {
+    const char* theme;
+    int width;
+    int height;
+    int periodX;
+    int periodY;
+  };
+  const Case cases[] = {
+      {"504", 540, 1440, 0, 480},  // city lights rising
+      {"505", 810, 360, 270, 0},   // sand blowing across
+      {"506", 1080, 300, 540, 0},  // fog drifting across
+      {"507", 540, 1440, 0, 480},  // candy bubbles rising
+  };
+  std::set<std::string> looks;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.theme);
+    fs::path file = Picture("ThemeEffects", c.theme);
+    looks.insert(ReadFile(file));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, c.width);
+    EXPECT_EQ(rgba->h, c.height);
+    auto channel = [&](int x, int y, int k) { return static_cast<int>(static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + k]); };
+    int drawn = 0;
+    int opaque = 0;
+    int seams = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+      for (int x = 0; x < rgba->w; ++x) {
+        drawn += channel(x, y, 3) > 0;
+        opaque += channel(x, y, 3) == 255;
+        int nextX = x + c.periodX;
+        int nextY = y + c.periodY;
+        if (nextX >= rgba->w || nextY >= rgba->h) continue;
+        for (int k = 0; k < 4; ++k) seams += std::abs(channel(x, y, k) - channel(nextX, nextY, k)) > 2;
+      }
+    }
+    EXPECT_GT(drawn, rgba->w * rgba->h / 20);
+    EXPECT_EQ(opaque, 0);
+    EXPECT_EQ(seams, 0) << "does not repeat every " << c.periodX << " across and " << c.periodY << " down";
+    SDL_FreeSurface(rgba);
+  }
+  EXPECT_EQ(looks.size(), std::size(cases)) << "two themes share an effect";
+}
+
+// A theme background is opaque from top to bottom: the run scrolls all of it into view.
+TEST(GeneratedArt, ThemeBackgroundsAreOpaqueAllTheWayUp) {
+  SDL_Surface* loaded = IMG_Load(Picture("Themes", "506").c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  int clear = 0;
+  for (int y = 0; y < rgba->h; y += 7) {
+    for (int x = 0; x < rgba->w; x += 3) clear += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] != 255;
+  }
+  EXPECT_EQ(clear, 0);
+  SDL_FreeSurface(rgba);
+}
+
 // The generator run again writes the same bytes: a build never changes a picture by itself.
 TEST(GeneratedArt, GeneratorWritesTheSamePanelPicturesAgain) {
   const fs::path again = fs::path(CAPY_BINARY_DIR) / "generated-again";
@@ -185,12 +251,14 @@ TEST(GeneratedArt, GeneratorWritesTheSamePanelPicturesAgain) {
       "SDL_VIDEODRIVER=dummy '" + generator.string() + "' '" + CAPY_ASSET_DIR + "' '" + again.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   int compared = 0;
-  for (const auto& entry : fs::directory_iterator(kGenerated / "UI")) {
-    bool same = ReadFile(entry.path()) == ReadFile(again / "UI" / entry.path().filename());
-    EXPECT_TRUE(same) << entry.path().filename() << " came out different";
-    ++compared;
+  for (const char* folder : {"UI", "ThemeEffects"}) {
+    for (const auto& entry : fs::directory_iterator(kGenerated / folder)) {
+      bool same = ReadFile(entry.path()) == ReadFile(again / folder / entry.path().filename());
+      EXPECT_TRUE(same) << folder << "/" << entry.path().filename() << " came out different";
+      ++compared;
+    }
   }
-  EXPECT_GE(compared, 13);
+  EXPECT_GE(compared, 13 + 4);
   fs::remove_all(again);
 }
 
