@@ -18,6 +18,7 @@
 #include "foundation/SoundController.h"
 #include "run/Effects.h"
 #include "run/GameController.h"
+#include "run/RunGoldCounter.h"
 #include "services/AdsController.h"
 #include "ui/RewardPanel.h"
 #include "ui/TransitionPanel.h"
@@ -48,11 +49,33 @@ void FailPopup::Show() {
   GameController* controller = GameController::Instance.get();
   ShowScores();
   if (controller && !controller->hasContinue) {
+    ShowOffer();
     countdown_ = StartCoroutine(ContinueCountdown());
     return;
   }
   SetShown(ButtonArea(), false);
+  ShowResult();
   StartEndSequence();
+}
+
+void FailPopup::ShowOffer() {
+  SetShown(resultCard.get(), false);
+  SetShown(offerCard.get(), true);
+}
+
+// Read before the result is recorded, so a new best is still told from the old one.
+void FailPopup::ShowResult() {
+  if (!resultCard) return;
+  SetShown(offerCard.get(), false);
+  SetShown(resultCard.get(), true);
+  SetShown(failTitle.get(), true);
+  GameController* controller = GameController::Instance.get();
+  int score = controller ? controller->score : 0;
+  int best = controller ? controller->BestScore() : 0;
+  if (txtResultScore) txtResultScore->text = std::to_string(score);
+  if (txtResultBest) txtResultBest->text = "BEST " + std::to_string(std::max(best, score));
+  SetShown(newBestMark.get(), score > best);
+  if (txtRunGold) txtRunGold->text = "+" + std::to_string(runGold ? runGold->Earned() : 0);
 }
 
 void FailPopup::ShowScores() {
@@ -119,6 +142,7 @@ void FailPopup::OnBtnCloseClicked() {
 // The tower rewinds for 2 s before the result is recorded.
 void FailPopup::FinishRun() {
   SetShown(ButtonArea(), false);
+  ShowResult();
   GameController* controller = GameController::Instance.get();
   if (!controller) {
     StartEndSequence();
@@ -213,6 +237,11 @@ void FailPopup::Inspect(engine::Inspector& inspector) {
   inspector.Field("countingDown", countingDown());
   inspector.Field("closeBtnShown", closeBtn && closeBtn->gameObject()->activeInHierarchy());
   inspector.Field("continueBtnShown", continueBtn && continueBtn->gameObject()->activeInHierarchy());
+  inspector.Field("resultShown", resultCard && resultCard->activeInHierarchy());
+  inspector.Field("resultScore", txtResultScore ? txtResultScore->text : std::string());
+  inspector.Field("resultBest", txtResultBest ? txtResultBest->text : std::string());
+  inspector.Field("newBestShown", newBestMark && newBestMark->activeInHierarchy());
+  inspector.Field("runGold", txtRunGold ? txtRunGold->text : std::string());
   inspector.Operation("OnBtnContinueClicked", [this] { OnBtnContinueClicked(); });
   inspector.Operation("OnBtnCloseClicked", [this] { OnBtnCloseClicked(); });
 }

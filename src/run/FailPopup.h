@@ -12,10 +12,12 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+class RunGoldCounter;
 
 // Opens when the capybara has been caught. Offers one continue for a rewarded ad while a
 // 5-second countdown (game time) runs; giving up or running out rewinds the tower, records
-// the run's result and leaves the run.
+// the run's result and leaves the run. While the run is being left the offer gives way to
+// the result card: the score, the best, a new-best mark and the gold the run earned.
 class FailPopup : public BasePanel {
   ENGINE_COMPONENT(FailPopup, BasePanel)
 
@@ -37,6 +39,16 @@ class FailPopup : public BasePanel {
   engine::Ref<engine::Text> txtCountdown;
   engine::Ref<engine::Text> txtScore;
   engine::Ref<engine::Text> txtBest;
+
+  // Optional result card, shown instead of the offer card once the run is being left;
+  // failTitle sits on it.
+  engine::Ref<engine::GameObject> offerCard;
+  engine::Ref<engine::GameObject> resultCard;
+  engine::Ref<engine::Text> txtResultScore;
+  engine::Ref<engine::Text> txtResultBest;
+  engine::Ref<engine::GameObject> newBestMark;
+  engine::Ref<engine::Text> txtRunGold;
+  engine::Ref<RunGoldCounter> runGold;
 
   // How the popup asks for ads; empty means the ads controller.
   AdRequest showRewarded;
@@ -60,6 +72,8 @@ class FailPopup : public BasePanel {
 
   engine::Routine ContinueCountdown();
   void ShowScores();
+  void ShowOffer();
+  void ShowResult();
   void ShowRemaining();
   void StopCountdown();
   void FinishRun();

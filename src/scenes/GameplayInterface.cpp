@@ -64,12 +64,36 @@ constexpr int kPopupOrder = 10;
 constexpr int kTransitionOrder = 30;
 
 // Where the world capybara stands on the canvas: the home screen's figure covers it exactly
-// (150 canvas units per world unit, feet 2.2 units below the middle, 1.2 × 1 units).
+// (150 canvas units per world unit, feet 2.2 units below the middle, 1.2 × 1 units). The
+// world does not move with the banner, so the figure is placed on the whole canvas, not in
+// the safe area.
 constexpr Vec2 kHeroCentre{0.0f, -255.0f};
 constexpr Vec2 kHeroSize{180.0f, 150.0f};
 
+// The home screen holds with and without the banner (which takes 180 of the 1920 canvas
+// units at the foot): the menus hang from the top of the safe area and the play controls
+// stand on its bottom, with the world capybara's place between them kept clear.
+constexpr float kSideColumnTop = -420.0f;
+constexpr float kSideColumnStep = 210.0f;
+constexpr float kStartHeight = 140.0f;
+constexpr float kBoostRowHeight = 340.0f;
+
 
 GameObject* Canvas(const std::string& name, int order) { return ui::CreateCanvas(name, order); }
+
+// Hangs an object from an anchor point of its parent (the top or bottom middle, a corner).
+void Pin(GameObject* object, Vec2 anchor, Vec2 position) {
+  engine::Transform& t = object->transform();
+  t.rect.anchorMin = t.rect.anchorMax = anchor;
+  t.rect.anchoredPosition = position;
+}
+
+// The full-screen layer that keeps its children out of the banner and the phone's cut-outs.
+GameObject* SafeLayer(const std::string& name, GameObject* parent) {
+  GameObject* layer = ui::CreateStretched(name, parent);
+  layer->AddComponent<SafeArea>();
+  return layer;
+}
 
 // ---------------------------------------------------------------- popups
 
@@ -167,23 +191,20 @@ void BuildScoreBlock(HomeScreenPanel& home, GameObject* screen) {
   GameObject* card = ui::CreateUIObject("BestScore", screen, ui::kTop, ui::kTop, {0.0f, -330.0f}, {520.0f, 230.0f});
   ui::AddImage(card, Color::White(),
                RoundBox("score card", {1.0f, 1.0f, 1.0f, 0.8f}, {1.0f, 0.93f, 0.8f, 0.8f}, 260, 120, 50.0f));
-  Label(card, "BestLabel", {0.0f, 60.0f}, {500.0f, 70.0f}, "BEST SCORE", 44.0f, {0.85f, 0.45f, 0.2f, 1.0f});
-  home.highScoreTxt = Label(card, "highScoreTxt", {0.0f, -30.0f}, {500.0f, 140.0f}, "0", 120.0f, kInk);
+  Label(card, "BestLabel", {0.0f, 65.0f}, {500.0f, 60.0f}, "BEST SCORE", 44.0f, {0.85f, 0.45f, 0.2f, 1.0f});
+  home.highScoreTxt = Label(card, "highScoreTxt", {0.0f, -40.0f}, {500.0f, 130.0f}, "0", 120.0f, kInk);
 }
 
 void BuildProfile(HomeScreenPanel& home, GameObject* screen, const engine::Sprite& look) {
   engine::Button* profile = MenuButton("profileBtn", screen, {0.0f, 0.0f}, {150.0f, 150.0f}, look, "");
-  engine::Transform& t = profile->transform();
-  t.rect.anchorMin = t.rect.anchorMax = {0.0f, 1.0f};
-  t.rect.anchoredPosition = {110.0f, -90.0f};
+  Pin(profile->gameObject(), ui::kTopLeft, {110.0f, -90.0f});
   CapybaraFigures(profile->gameObject(), "Avatar", {0.0f, -10.0f}, {140.0f, 116.0f}, home.skeAvatar, home.acc,
                   home.tool);
   home.profileBtn = profile;
   engine::Button* setting = MenuButton("settingBtn", screen, {0.0f, 0.0f}, {120.0f, 120.0f}, look, "",
                                        Circle("gear", {0.55f, 0.45f, 0.4f, 1.0f}, 96));
-  engine::Transform& s = setting->transform();
-  s.rect.anchorMin = s.rect.anchorMax = {1.0f, 1.0f};
-  s.rect.anchoredPosition = {-90.0f, -250.0f};
+  // Under the gold counter, above the right-hand column.
+  Pin(setting->gameObject(), ui::kTopRight, {-90.0f, -250.0f});
   Label(setting->gameObject(), "Gear", {0.0f, 12.0f}, {120.0f, 80.0f}, "=", 64.0f, Color::White());
   home.settingBtn = setting;
 }
@@ -193,16 +214,23 @@ void BuildSideButtons(HomeScreenPanel& home, GameObject* screen) {
   engine::Sprite cool = RoundBox("side cool", {0.92f, 0.97f, 1.0f, 1.0f}, {0.7f, 0.85f, 0.98f, 1.0f});
   constexpr float kLeft = -430.0f;
   constexpr float kRight = 430.0f;
-  home.dailyRewardBtn = BadgeButton("dailyRewardBtn", screen, {kLeft, 520.0f}, warm, "Daily", Icon("cat_10"));
-  home.collectionBtn = BadgeButton("collectionBtn", screen, {kLeft, 300.0f}, warm, "Skins", Icon("cat_2"));
-  home.shopBtn = BadgeButton("shopBtn", screen, {kLeft, 80.0f}, warm, "Store", Icon("tofu_5"));
-  home.eventBtn = BadgeButton("eventBtn", screen, {kLeft, -140.0f}, warm, "Event", Icon("501"));
-  home.cdEventTxt = Label(screen, "cdEventTxt", {kLeft + 50.0f, -250.0f}, {340.0f, 50.0f}, "", 30.0f,
-                         {0.85f, 0.3f, 0.1f, 1.0f});
-  home.rankingBtn = MenuButton("rankingBtn", screen, {kRight, 520.0f}, {170.0f, 170.0f}, cool, "Ranks", Icon("cat_31"));
-  home.shareBtn = MenuButton("shareBtn", screen, {kRight, 300.0f}, {170.0f, 170.0f}, cool, "Share", Icon("301"));
-  home.challengeButton = LockedButton("challengeButton", screen, {kRight, 80.0f}, "Levels", Icon("tofu_7"), cool);
-  home.capyHouseButton = LockedButton("capyHouseButton", screen, {kRight, -140.0f}, "House", Icon("502"), cool);
+  auto row = [](int index) { return kSideColumnTop - kSideColumnStep * static_cast<float>(index); };
+  auto hang = [](auto* button, float x, float y) {
+    Pin(button->gameObject(), ui::kTop, {x, y});
+    return button;
+  };
+  home.dailyRewardBtn = hang(BadgeButton("dailyRewardBtn", screen, {}, warm, "Daily", Icon("cat_10")), kLeft, row(0));
+  home.collectionBtn = hang(BadgeButton("collectionBtn", screen, {}, warm, "Skins", Icon("cat_2")), kLeft, row(1));
+  home.shopBtn = hang(BadgeButton("shopBtn", screen, {}, warm, "Store", Icon("tofu_5")), kLeft, row(2));
+  home.eventBtn = hang(BadgeButton("eventBtn", screen, {}, warm, "Event", Icon("501")), kLeft, row(3));
+  home.cdEventTxt = Label(screen, "cdEventTxt", {}, {340.0f, 50.0f}, "", 30.0f, {0.85f, 0.3f, 0.1f, 1.0f});
+  Pin(home.cdEventTxt->gameObject(), ui::kTop, {kLeft + 50.0f, row(3) - 110.0f});
+  home.rankingBtn =
+      hang(MenuButton("rankingBtn", screen, {}, {170.0f, 170.0f}, cool, "Ranks", Icon("cat_31")), kRight, row(0));
+  home.shareBtn = hang(MenuButton("shareBtn", screen, {}, {170.0f, 170.0f}, cool, "Share", Icon("301")), kRight, row(1));
+  home.challengeButton =
+      hang(LockedButton("challengeButton", screen, {}, "Levels", Icon("tofu_7"), cool), kRight, row(2));
+  home.capyHouseButton = hang(LockedButton("capyHouseButton", screen, {}, "House", Icon("502"), cool), kRight, row(3));
 }
 
 engine::Button* BoostButton(const std::string& name, GameObject* screen, Vec2 position, const std::string& caption,
@@ -227,15 +255,17 @@ engine::Button* BoostButton(const std::string& name, GameObject* screen, Vec2 po
 void BuildPlayArea(UIController& controller, HomeScreenPanel& home, GameObject* screen) {
   home.classicStart = RoundBox("classic start", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 520, 180, 80.0f);
   home.gravityStart = RoundBox("gravity start", {0.75f, 0.55f, 1.0f, 1.0f}, {0.45f, 0.25f, 0.8f, 1.0f}, 520, 180, 80.0f);
-  home.startBtn = MenuButton("startBtn", screen, {0.0f, -700.0f}, {520.0f, 180.0f}, home.classicStart, "PLAY");
+  home.startBtn = MenuButton("startBtn", screen, {}, {520.0f, 180.0f}, home.classicStart, "PLAY");
+  Pin(home.startBtn->gameObject(), ui::kBottom, {0.0f, kStartHeight});
   home.startBtn->gameObject()->Find("Caption")->GetComponent<engine::Text>()->fontSize = 90.0f;
-  home.preShieldButton = BoostButton("preShieldButton", screen, {-330.0f, -520.0f}, "Shield", "shield",
-                                     home.preShieldAdsIcon);
-  home.preRocketButton = BoostButton("preRocketButton", screen, {330.0f, -520.0f}, "Balloon", "balloon",
-                                     home.preRocketAdsIcon);
-  engine::Button* swap = MenuButton("swapModeButton", screen, {0.0f, -520.0f}, {300.0f, 100.0f},
+  home.preShieldButton = BoostButton("preShieldButton", screen, {}, "Shield", "shield", home.preShieldAdsIcon);
+  Pin(home.preShieldButton->gameObject(), ui::kBottom, {-330.0f, kBoostRowHeight});
+  home.preRocketButton = BoostButton("preRocketButton", screen, {}, "Balloon", "balloon", home.preRocketAdsIcon);
+  Pin(home.preRocketButton->gameObject(), ui::kBottom, {330.0f, kBoostRowHeight});
+  engine::Button* swap = MenuButton("swapModeButton", screen, {}, {300.0f, 100.0f},
                                     RoundBox("swap", {0.45f, 0.7f, 1.0f, 1.0f}, {0.2f, 0.45f, 0.85f, 1.0f}, 300, 110, 50.0f),
                                     "MODE");
+  Pin(swap->gameObject(), ui::kBottom, {0.0f, kBoostRowHeight});
   swap->gameObject()->Find("Caption")->GetComponent<engine::Text>()->fontSize = 44.0f;
   controller.swapModeButton = swap;
   for (auto [banner, text, top, bottom] :
@@ -243,7 +273,8 @@ void BuildPlayArea(UIController& controller, HomeScreenPanel& home, GameObject* 
         std::tuple{&controller.gravityBanner, "GRAVITY MODE", Color{0.75f, 0.55f, 1.0f, 1.0f},
                    Color{0.45f, 0.25f, 0.8f, 1.0f}}}) {
     std::string name = banner == &controller.classicBanner ? "classicBanner" : "gravityBanner";
-    GameObject* object = ui::CreateUIObject(name, screen, ui::kCenter, ui::kCenter, {0.0f, 230.0f}, {560.0f, 120.0f});
+    // Between the country ranking and the capybara's place.
+    GameObject* object = ui::CreateUIObject(name, screen, ui::kTop, ui::kTop, {0.0f, -770.0f}, {560.0f, 120.0f});
     ui::AddImage(object, Color::White(), RoundBox(name, top, bottom, 280, 70, 30.0f));
     Label(object, "Text", {0.0f, 2.0f}, {560.0f, 110.0f}, text, 60.0f, Color::White());
     *banner = object;
@@ -265,7 +296,9 @@ engine::PrefabPtr RankingBoardPrefab() {
 }
 
 void BuildCountryRanking(HomeScreenPanel& home, GameObject* screen) {
-  ui::ScrollView view = ui::CreateScrollView("RankingScroll", screen, {0.0f, 420.0f}, {620.0f, 220.0f}, false);
+  // Below the best score.
+  ui::ScrollView view = ui::CreateScrollView("RankingScroll", screen, {}, {620.0f, 220.0f}, false);
+  Pin(view.scroll->gameObject(), ui::kTop, {0.0f, -580.0f});
   auto* row = view.content->AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 20.0f;
   home.rankingScroll = view.scroll;
@@ -274,17 +307,18 @@ void BuildCountryRanking(HomeScreenPanel& home, GameObject* screen) {
 }
 
 HomeScreenPanel* BuildHome(UIController& controller, GameObject* layer) {
-  GameObject* screen = ui::CreateStretched("HomeScreenPanel", layer);
-  screen->SetActive(false);
-  auto* home = screen->AddComponent<HomeScreenPanel>();
+  GameObject* panel = ui::CreateStretched("HomeScreenPanel", layer);
+  panel->SetActive(false);
+  auto* home = panel->AddComponent<HomeScreenPanel>();
   home->showAnim = false;
+  CapybaraFigures(panel, "MainCharacter", kHeroCentre, kHeroSize, home->skeMainChar, home->skeMainAcc,
+                  home->skeMainItem);
+  GameObject* screen = SafeLayer("SafeArea", panel);
   BuildScoreBlock(*home, screen);
   BuildProfile(*home, screen, RoundBox("profile", {1.0f, 0.96f, 0.86f, 1.0f}, {0.99f, 0.84f, 0.6f, 1.0f}));
   BuildSideButtons(*home, screen);
   BuildCountryRanking(*home, screen);
   BuildPlayArea(controller, *home, screen);
-  CapybaraFigures(screen, "MainCharacter", kHeroCentre, kHeroSize, home->skeMainChar, home->skeMainAcc,
-                  home->skeMainItem);
   controller.homeScreenPanel = home;
   return home;
 }
@@ -347,10 +381,8 @@ UIController* TheController() {
 void BuildGameplayInterface() {
   UIController& controller = *TheController();
   GameObject* mainLayer = Canvas("MainCanvas", kMainOrder);
-  GameObject* safe = ui::CreateStretched("SafeArea", mainLayer);
-  safe->AddComponent<SafeArea>();
-  BuildHome(controller, safe);
-  BuildTopbar(controller, safe);
+  BuildHome(controller, mainLayer);
+  BuildTopbar(controller, SafeLayer("TopbarSafeArea", mainLayer));
   GameObject* house = BuildHouseLayer();
   controller.capyHouseCanvas = house;
   GameObject* popups = Canvas("PopupCanvas", kPopupOrder);

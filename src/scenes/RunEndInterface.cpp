@@ -7,11 +7,13 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/SkeletonGraphic.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/UIBuild.h"
 #include "run/FailPopup.h"
 #include "run/PauseGame.h"
+#include "run/RunGoldCounter.h"
 #include "run/WinPanel.h"
 #include "ui/TransitionPanel.h"
 #include "ui/UIController.h"
@@ -27,6 +29,7 @@ constexpr Color kCream{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr Color kBrown{0.42f, 0.26f, 0.14f, 1.0f};
 constexpr Color kOrange{1.0f, 0.62f, 0.2f, 1.0f};
 constexpr Color kGreen{0.35f, 0.75f, 0.3f, 1.0f};
+constexpr Color kCaption{0.65f, 0.5f, 0.35f, 1.0f};
 constexpr Color kRingBack{0.88f, 0.82f, 0.72f, 1.0f};
 constexpr int kTransitionCanvasOrder = 100;
 
@@ -119,15 +122,39 @@ GameObject* DimmedHolder(const std::string& name, GameObject* canvas) {
   return ui::CreateStretched(name, holder);
 }
 
+// What the player sees while the run is left: no more offer, only what the run came to.
+void BuildResultCard(FailPopup& popup, GameObject* root) {
+  GameObject* card = Box("ResultCard", root, {0.0f, 40.0f}, {820.0f, 760.0f}, kCream);
+  popup.failTitle = Label("Title", card, {0.0f, 300.0f}, {800.0f, 140.0f}, "GAME OVER", 110.0f, kBrown)->gameObject();
+  Label("ScoreCaption", card, {0.0f, 185.0f}, {600.0f, 70.0f}, "SCORE", 56.0f, kCaption);
+  popup.txtResultScore = Label("Score", card, {0.0f, 80.0f}, {700.0f, 150.0f}, "0", 150.0f, kOrange);
+  GameObject* mark = Box("NewBest", card, {0.0f, -45.0f}, {380.0f, 76.0f}, kOrange);
+  Label("Label", mark, {}, {380.0f, 76.0f}, "NEW BEST!", 48.0f, Color::White());
+  popup.newBestMark = mark;
+  popup.txtResultBest = Label("Best", card, {0.0f, -140.0f}, {700.0f, 80.0f}, "", 56.0f, kCaption);
+  GameObject* coin = ui::CreateUIObject("Coin", card, ui::kCenter, ui::kCenter, {-50.0f, -260.0f}, {90.0f, 90.0f});
+  auto* figure = coin->AddComponent<engine::SkeletonGraphic>();
+  figure->figure = "coin";
+  figure->initialSkin = "default";
+  figure->initialAnimation = "idle";
+  popup.txtRunGold = Label("Gold", card, {80.0f, -260.0f}, {200.0f, 90.0f}, "+0", 72.0f, kBrown);
+  popup.txtRunGold->alignment = engine::TextAlignment::Left;
+  card->SetActive(false);
+  popup.resultCard = card;
+}
+
 FailPopup* BuildFailPopup(GameObject* canvas) {
   GameObject* root = DimmedHolder("FailPopup", canvas);
   auto* popup = root->AddComponent<FailPopup>();
   GameObject* window = Box("Window", root, {0.0f, 40.0f}, {880.0f, 1180.0f}, kCream);
-  popup->failTitle = Label("Title", window, {0.0f, 450.0f}, {800.0f, 140.0f}, "GAME OVER", 110.0f, kBrown)->gameObject();
-  Label("ScoreCaption", window, {0.0f, 320.0f}, {600.0f, 80.0f}, "SCORE", 56.0f, {0.65f, 0.5f, 0.35f, 1.0f});
+  Label("ScoreCaption", window, {0.0f, 320.0f}, {600.0f, 80.0f}, "SCORE", 56.0f, kCaption);
   popup->txtScore = Label("Score", window, {0.0f, 210.0f}, {700.0f, 160.0f}, "0", 150.0f, kOrange);
-  popup->txtBest = Label("Best", window, {0.0f, 90.0f}, {700.0f, 80.0f}, "", 56.0f, {0.65f, 0.5f, 0.35f, 1.0f});
+  popup->txtBest = Label("Best", window, {0.0f, 90.0f}, {700.0f, 80.0f}, "", 56.0f, kCaption);
   BuildContinueOffer(*popup, window);
+  popup->offerCard = window;
+  BuildResultCard(*popup, root);
+  // The holder stays active through the run, so it sees the run start.
+  popup->runGold = root->parent()->AddComponent<RunGoldCounter>();
   root->SetActive(false);
   return popup;
 }
