@@ -1,5 +1,7 @@
 #include "backend/AnalyticsBatch.h"
 
+#include "backend/StrictJson.h"
+
 #include <limits>
 
 namespace backend {
@@ -31,6 +33,10 @@ bool ReadParams(const nlohmann::ordered_json& event, AnalyticsEvent& out, std::s
             error = "parameters must be named texts, numbers or bools";
             return false;
         }
+        if (HasControlCharacter(name) || (value.is_string() && HasControlCharacter(value.get_ref<const std::string&>()))) {
+            error = "parameter names and texts must not hold control characters";
+            return false;
+        }
     }
     out.params = *params;
     return true;
@@ -55,6 +61,10 @@ bool ReadEvent(const nlohmann::ordered_json& event, AnalyticsEvent& out, std::st
         return false;
     }
     out.name = name->get<std::string>();
+    if (HasControlCharacter(out.name)) {
+        error = "event names must not hold control characters";
+        return false;
+    }
     return ReadParams(event, out, error);
 }
 
@@ -63,14 +73,18 @@ bool ReadEvent(const nlohmann::ordered_json& event, AnalyticsEvent& out, std::st
 AnalyticsBatch ParseAnalyticsBatch(std::string_view body)
 {
     AnalyticsBatch batch;
-    auto root = nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("events") ||
-        !root["events"].is_array()) {
+    std::optional<nlohmann::ordered_json> root = ParseStrictJson(body, batch.error);
+    if (!root) {
+        batch.error = "the body must be {\"events\": [...]}: " + batch.error;
+        return batch;
+    }
+    const auto given = root->find("events");
+    if (!root->is_object() || given == root->end() || !given->is_array()) {
         batch.error = "the body must be {\"events\": [...]}";
         return batch;
     }
     std::vector<AnalyticsEvent> events;
-    for (const auto& event : root["events"]) {
+    for (const auto& event : *given) {
         AnalyticsEvent read;
         if (!ReadEvent(event, read, batch.error)) {
             return batch;

@@ -1,5 +1,7 @@
 #include "backend/Document.h"
 
+#include "backend/StrictJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -16,10 +18,10 @@ constexpr std::size_t kMaxCountryBytes = 16;
 constexpr std::array<const char*, 7> kFields = {
     "uid", "displayName", "avatarId", "accId", "toolId", "score", "country"};
 
-bool ReadText(const nlohmann::json& object, const char* name, std::size_t maxBytes,
+bool ReadText(const nlohmann::ordered_json& object, const char* name, std::size_t maxBytes,
               std::string& out, std::string& error)
 {
-    const nlohmann::json& value = object.at(name);
+    const nlohmann::ordered_json& value = object.at(name);
     if (!value.is_string()) {
         error = std::string("\"") + name + "\" must be text";
         return false;
@@ -29,13 +31,17 @@ bool ReadText(const nlohmann::json& object, const char* name, std::size_t maxByt
         error = std::string("\"") + name + "\" is too long";
         return false;
     }
+    if (HasControlCharacter(out)) {
+        error = std::string("\"") + name + "\" must not hold control characters";
+        return false;
+    }
     return true;
 }
 
-bool ReadInt32(const nlohmann::json& object, const char* name, std::int32_t& out,
+bool ReadInt32(const nlohmann::ordered_json& object, const char* name, std::int32_t& out,
                std::string& error)
 {
-    const nlohmann::json& value = object.at(name);
+    const nlohmann::ordered_json& value = object.at(name);
     bool fits = false;
     if (value.is_number_unsigned()) {
         fits = value.get<std::uint64_t>() <=
@@ -53,7 +59,7 @@ bool ReadInt32(const nlohmann::json& object, const char* name, std::int32_t& out
     return true;
 }
 
-bool HasExactlyTheFields(const nlohmann::json& object, std::string& error)
+bool HasExactlyTheFields(const nlohmann::ordered_json& object, std::string& error)
 {
     for (const char* name : kFields) {
         if (!object.contains(name)) {
@@ -68,7 +74,7 @@ bool HasExactlyTheFields(const nlohmann::json& object, std::string& error)
     return true;
 }
 
-bool ReadFields(const nlohmann::json& object, Document& document, std::string& error)
+bool ReadFields(const nlohmann::ordered_json& object, Document& document, std::string& error)
 {
     return ReadText(object, "uid", kMaxDisplayNameBytes, document.uid, error) &&
            ReadText(object, "displayName", kMaxDisplayNameBytes, document.displayName, error) &&
@@ -91,8 +97,13 @@ nlohmann::json Document::ToJson() const
 DocumentCheck ValidateDocument(std::string_view body, std::string_view pathUid)
 {
     DocumentCheck check;
-    nlohmann::json object = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-    if (object.is_discarded() || !object.is_object()) {
+    std::optional<nlohmann::ordered_json> parsed = ParseStrictJson(body, check.error);
+    if (!parsed) {
+        check.error = "the document must be a JSON object: " + check.error;
+        return check;
+    }
+    const nlohmann::ordered_json& object = *parsed;
+    if (!object.is_object()) {
         check.error = "the document must be a JSON object";
         return check;
     }

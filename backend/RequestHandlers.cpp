@@ -1,6 +1,7 @@
 #include "backend/RequestHandlers.h"
 
 #include "backend/AnalyticsBatch.h"
+#include "backend/ClientAddress.h"
 #include "backend/Document.h"
 #include "backend/Log.h"
 #include "backend/RemoteValues.h"
@@ -33,6 +34,12 @@ void Refuse(httplib::Response& response, int status, const std::string& message)
 {
     response.status = status;
     SendJson(response, {{"error", message}});
+}
+
+void RefuseForNow(httplib::Response& response, int retryAfterSeconds, const std::string& message)
+{
+    response.set_header("Retry-After", std::to_string(retryAfterSeconds));
+    Refuse(response, 429, message);
 }
 
 bool IsLowerHex(const std::string& text)
@@ -75,6 +82,7 @@ const char* StatusText(int status)
     case 405: return "method not allowed";
     case 413: return "body over 64 KiB";
     case 414: return "request line too long";
+    case 429: return "too many requests";
     default: return status >= 500 ? "internal error" : "request refused";
     }
 }
@@ -84,6 +92,8 @@ const char* StatusText(int status)
 RequestHandlers::RequestHandlers(const ServerConfig& config, Storage& storage)
     : config(config)
     , storage(storage)
+    , signIns(config.limits.signInsPerAddress)
+    , analyticsEvents(config.limits.analyticsEventsPerUser)
 {
 }
 
@@ -121,8 +131,13 @@ void RequestHandlers::Geolocation(const httplib::Request& request, httplib::Resp
     SendJson(response, config.geo.Lookup(request.remote_addr));
 }
 
-void RequestHandlers::SignIn(const httplib::Request&, httplib::Response& response)
+void RequestHandlers::SignIn(const httplib::Request& request, httplib::Response& response)
 {
+    const std::string address = ClientAddressKey(request.remote_addr);
+    if (const std::optional<int> wait = signIns.Take(address, 1.0)) {
+        Log()->debug("sign-in from {} refused: too many", address);
+        return RefuseForNow(response, *wait, "too many sign-ins from this address, try again later");
+    }
     const std::string uid = RandomHex(kUidBytes);
     const std::string token = RandomHex(kTokenBytes);
     storage.AddUser(uid, Sha256Hex(token));
@@ -181,6 +196,15 @@ void RequestHandlers::Analytics(const httplib::Request& request, httplib::Respon
     AnalyticsBatch batch = ParseAnalyticsBatch(request.body);
     if (!batch.events) {
         return Refuse(response, 400, batch.error);
+    }
+    const double cost = std::max<double>(1.0, static_cast<double>(batch.events->size()));
+    if (cost > analyticsEvents.Burst()) {
+        return Refuse(response, 400,
+                      "more than " + std::to_string(static_cast<long long>(analyticsEvents.Burst())) +
+                          " events in one batch");
+    }
+    if (const std::optional<int> wait = analyticsEvents.Take(*caller, cost)) {
+        return RefuseForNow(response, *wait, "too many analytics events, try again later");
     }
     storage.AddEvents(*caller, NowMs(), *batch.events);
     SendJson(response, {{"stored", batch.events->size()}});

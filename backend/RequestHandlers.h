@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backend/RateLimiter.h"
+
 #include <optional>
 #include <string>
 
@@ -39,6 +41,8 @@ private:
 
     const ServerConfig& config;
     Storage& storage;
+    RateLimiter signIns;         // by client address
+    RateLimiter analyticsEvents; // by user
 };
 
 } // namespace backend

@@ -12,6 +12,13 @@ struct ServerOptions {
     int port = 0;             // 0: any free port, see Server::Port
     std::string databasePath; // SQLite file, created when missing
     std::string configPath;   // operator's JSON configuration; empty: none
+    // SQLite synchronous=FULL: an answered write survives a power loss. NORMAL (false) is
+    // faster but may lose the last writes already answered.
+    bool durableWrites = true;
+    // A database file that is not a database, or is corrupt, is kept under a timestamped
+    // name and a new one started (the game's own database). Otherwise the server refuses
+    // to start and leaves the file alone (an operator's).
+    bool moveDamagedDatabaseAside = false;
 };
 
 // The game's backend: one HTTP server over SQLite, serving from a pool of threads in the
@@ -23,9 +30,10 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Opens the database, reads the configuration and starts listening. False, with a log
-    // line, when the database cannot be opened or the address cannot be bound (a port in
-    // use by another server fails here rather than being shared).
+    // Opens the database, reads the configuration and starts listening. False, with one
+    // error line, when the database cannot be opened (or is damaged and may not be moved
+    // aside) or the address cannot be bound (a port in use by another server fails here
+    // rather than being shared).
     bool Start();
     // Stops listening and waits for the requests in progress. Safe to call twice.
     void Stop();

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <exception>
+#include <fstream>
+#include <string_view>
 #include <limits>
 #include <stdexcept>
 
@@ -45,9 +47,23 @@ CREATE TABLE IF NOT EXISTS event_params (
 );
 )sql";
 
+bool IsDamage(int result)
+{
+    const int primary = result & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+[[noreturn]] void Throw(int result, const std::string& message)
+{
+    if (IsDamage(result)) {
+        throw DamagedDatabase(message);
+    }
+    throw std::runtime_error("database: " + message);
+}
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& what)
 {
-    throw std::runtime_error("database: " + what + ": " + sqlite3_errmsg(db));
+    Throw(sqlite3_extended_errcode(db), what + ": " + sqlite3_errmsg(db));
 }
 
 // A prepared statement, reset and unbound after every use.
@@ -178,19 +194,73 @@ sqlite3* Open(const std::string& path)
 void Execute(sqlite3* db, const char* sql)
 {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string text = message ? message : "unknown error";
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errstr(result);
         sqlite3_free(message);
-        throw std::runtime_error(std::string("database: ") + text);
+        Throw(result, text);
     }
 }
 
-sqlite3* OpenConfigured(const std::string& path)
+// The first line of PRAGMA quick_check: "ok" for a sound database.
+std::string QuickCheck(sqlite3* db)
 {
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    std::string verdict;
+    if (result == SQLITE_OK && (result = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        verdict = text ? text : "";
+        result = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    if (result != SQLITE_OK) {
+        Fail(db, "integrity check");
+    }
+    return verdict;
+}
+
+// Looks at the file before SQLite does: SQLite would treat journal files beside a file that
+// is no database as its own and delete them when closing.
+void CheckHeader(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return; // missing: a new database is made
+    }
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    char header[16] = {};
+    file.read(header, sizeof(header));
+    const std::streamsize read = file.gcount();
+    if (read == 0) {
+        return; // empty: SQLite makes a new database in it
+    }
+    if (read < static_cast<std::streamsize>(sizeof(header)) || std::string_view(header, sizeof(header)) != kMagic) {
+        throw DamagedDatabase("file is not a database");
+    }
+}
+
+// The writing connection checks the file and sets it up; the reading one opens it after.
+sqlite3* OpenConfigured(const std::string& path, const StorageOptions& options, bool forWriting)
+{
+    if (forWriting) {
+        CheckHeader(path);
+    }
     sqlite3* db = Open(path);
     try {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        Execute(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        if (!forWriting) {
+            Execute(db, "PRAGMA query_only=ON;");
+            return db;
+        }
+        Execute(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+        Execute(db, options.durableWrites ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        if (options.checkIntegrity) {
+            const std::string verdict = QuickCheck(db);
+            if (verdict != "ok") {
+                throw DamagedDatabase("integrity check failed: " + verdict);
+            }
+        }
         Execute(db, kSchema);
     } catch (...) {
         sqlite3_close(db);
@@ -263,8 +333,8 @@ nlohmann::ordered_json ReadParam(const Statement& row)
 } // namespace
 
 struct Storage::Connection {
-    explicit Connection(const std::string& path)
-        : db(OpenConfigured(path))
+    Connection(const std::string& path, const StorageOptions& options, bool forWriting)
+        : db(OpenConfigured(path, options, forWriting))
     {
     }
     ~Connection()
@@ -309,11 +379,23 @@ struct Storage::Connection {
     };
 
     sqlite3* db = nullptr;
-    std::unique_ptr<Statements> statements = std::make_unique<Statements>(db);
+    std::unique_ptr<Statements> statements = MakeStatements();
+
+private:
+    std::unique_ptr<Statements> MakeStatements()
+    {
+        try {
+            return std::make_unique<Statements>(db);
+        } catch (...) {
+            sqlite3_close(db);
+            throw;
+        }
+    }
 };
 
-Storage::Storage(const std::string& path)
-    : connection(std::make_unique<Connection>(path))
+Storage::Storage(const std::string& path, StorageOptions options)
+    : writer(std::make_unique<Connection>(path, options, true))
+    , reader(std::make_unique<Connection>(path, options, false))
 {
 }
 
@@ -321,18 +403,19 @@ Storage::~Storage() = default;
 
 void Storage::AddUser(const std::string& uid, const std::string& tokenHash)
 {
-    std::lock_guard lock(mutex);
-    Use insert(connection->statements->addUser);
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    insert->Bind(1, uid).Bind(2, tokenHash).Bind(3, std::int64_t{now}).Run();
+    CommitInGroup([&] {
+        Use insert(writer->statements->addUser);
+        insert->Bind(1, uid).Bind(2, tokenHash).Bind(3, std::int64_t{now}).Run();
+    });
 }
 
 std::optional<std::string> Storage::UidForTokenHash(const std::string& tokenHash)
 {
-    std::lock_guard lock(mutex);
-    Use query(connection->statements->uidForToken);
+    std::lock_guard lock(readMutex);
+    Use query(reader->statements->uidForToken);
     query->Bind(1, tokenHash);
     if (!query->Step()) {
         return std::nullopt;
@@ -342,7 +425,7 @@ std::optional<std::string> Storage::UidForTokenHash(const std::string& tokenHash
 
 void Storage::WriteDocumentLocked(const Document& document)
 {
-    Use upsert(connection->statements->putDocument);
+    Use upsert(writer->statements->putDocument);
     upsert->Bind(1, document.uid)
         .Bind(2, document.displayName)
         .Bind(3, std::int64_t{document.avatarId})
@@ -354,34 +437,48 @@ void Storage::WriteDocumentLocked(const Document& document)
 }
 
 struct Storage::PendingWrite {
-    const Document& document;
+    const std::function<void()>& apply;
     bool done = false;
     std::exception_ptr error;
 };
 
 void Storage::CommitGroup(const std::vector<PendingWrite*>& group)
 {
-    std::exception_ptr error;
+    std::exception_ptr groupError;
     try {
-        std::lock_guard lock(mutex);
-        Transaction transaction(connection->db);
-        for (const PendingWrite* write : group) {
-            WriteDocumentLocked(write->document);
+        std::lock_guard lock(writeMutex);
+        Transaction transaction(writer->db);
+        for (PendingWrite* write : group) {
+            Execute(writer->db, "SAVEPOINT one_write");
+            try {
+                write->apply();
+                Execute(writer->db, "RELEASE one_write");
+            } catch (...) {
+                write->error = std::current_exception();
+                Execute(writer->db, "ROLLBACK TO one_write; RELEASE one_write");
+            }
         }
         transaction.Commit();
     } catch (...) {
-        error = std::current_exception();
+        groupError = std::current_exception();
     }
     std::lock_guard lock(queueMutex);
     for (PendingWrite* write : group) {
-        write->error = error;
+        if (groupError) {
+            write->error = groupError;
+        }
         write->done = true;
     }
 }
 
 void Storage::PutDocument(const Document& document)
 {
-    PendingWrite write{document, false, nullptr};
+    CommitInGroup([&] { WriteDocumentLocked(document); });
+}
+
+void Storage::CommitInGroup(const std::function<void()>& apply)
+{
+    PendingWrite write{apply, false, nullptr};
     std::unique_lock lock(queueMutex);
     queuedWrites.push_back(&write);
     while (!write.done) {
@@ -405,8 +502,8 @@ void Storage::PutDocument(const Document& document)
 
 void Storage::PutDocuments(const std::vector<Document>& documents)
 {
-    std::lock_guard lock(mutex);
-    Transaction transaction(connection->db);
+    std::lock_guard lock(writeMutex);
+    Transaction transaction(writer->db);
     for (const Document& document : documents) {
         WriteDocumentLocked(document);
     }
@@ -415,8 +512,8 @@ void Storage::PutDocuments(const std::vector<Document>& documents)
 
 std::optional<Document> Storage::GetDocument(const std::string& uid)
 {
-    std::lock_guard lock(mutex);
-    Use query(connection->statements->getDocument);
+    std::lock_guard lock(readMutex);
+    Use query(reader->statements->getDocument);
     query->Bind(1, uid);
     if (!query->Step()) {
         return std::nullopt;
@@ -426,8 +523,8 @@ std::optional<Document> Storage::GetDocument(const std::string& uid)
 
 std::vector<Document> Storage::TopDocuments(int limit)
 {
-    std::lock_guard lock(mutex);
-    Use query(connection->statements->topDocuments);
+    std::lock_guard lock(readMutex);
+    Use query(reader->statements->topDocuments);
     query->Bind(1, std::int64_t{limit});
     std::vector<Document> documents;
     while (query->Step()) {
@@ -439,32 +536,42 @@ std::vector<Document> Storage::TopDocuments(int limit)
 void Storage::AddEvents(const std::string& uid, std::int64_t timeMs,
                         const std::vector<AnalyticsEvent>& events)
 {
-    std::lock_guard lock(mutex);
-    Transaction transaction(connection->db);
+    CommitInGroup([&] { AddEventsLocked(uid, timeMs, events); });
+}
+
+void Storage::AddEventsLocked(const std::string& uid, std::int64_t timeMs,
+                              const std::vector<AnalyticsEvent>& events)
+{
     for (const AnalyticsEvent& event : events) {
         {
-            Use insert(connection->statements->addEvent);
+            Use insert(writer->statements->addEvent);
             insert->Bind(1, uid).Bind(2, timeMs).Bind(3, event.name).Run();
         }
-        const std::int64_t eventId = sqlite3_last_insert_rowid(connection->db);
+        const std::int64_t eventId = sqlite3_last_insert_rowid(writer->db);
         std::int64_t position = 0;
         for (const auto& [name, value] : event.params.items()) {
-            Use insert(connection->statements->addParam);
+            Use insert(writer->statements->addParam);
             insert->Bind(1, eventId).Bind(2, position++).Bind(3, name);
             BindParam(*insert, value);
             insert->Run();
         }
     }
-    transaction.Commit();
+}
+
+bool Storage::SyncsEveryCommit()
+{
+    std::lock_guard lock(writeMutex);
+    Statement query(writer->db, "PRAGMA synchronous");
+    return query.Step() && query.Int(0) >= 2;
 }
 
 std::vector<StoredEvent> Storage::EventsOf(const std::string& uid)
 {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(readMutex);
     std::vector<StoredEvent> stored;
     std::vector<std::int64_t> ids;
     {
-        Use query(connection->statements->eventsOf);
+        Use query(reader->statements->eventsOf);
         query->Bind(1, uid);
         while (query->Step()) {
             ids.push_back(query->Int(0));
@@ -472,7 +579,7 @@ std::vector<StoredEvent> Storage::EventsOf(const std::string& uid)
         }
     }
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        Use query(connection->statements->paramsOf);
+        Use query(reader->statements->paramsOf);
         query->Bind(1, ids[i]);
         while (query->Step()) {
             stored[i].event.params[query->Text(2)] = ReadParam(*query);

@@ -21,11 +21,15 @@ leaderboard documents, analytics, IP geolocation and the connectivity probe.
 Options:
   --address ADDRESS   address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)
   --port PORT         TCP port to listen on, 0 for any free port (default 8080)
-  --database PATH     SQLite database file, created when missing (default capybara-backend.db)
+  --database PATH     SQLite database file, created when missing (default capybara-backend.db);
+                      a file that is not a sound database stops the server, untouched
+  --synchronous MODE  full (default): a write is answered only once it is on the disk;
+                      normal: faster, but a power loss may drop the last answered writes
   --config PATH       operator's JSON configuration file:
                         {"values": {"KEY": VALUE, ...},
                          "geo": {"default": {"geoplugin_countryCode": "...", ...},
-                                 "ranges": [{"from": "A.B.C.D", "to": "A.B.C.D", ...}]}}
+                                 "ranges": [{"from": "A.B.C.D", "to": "A.B.C.D", ...}]},
+                         "limits": {"signInsPerMinute": 30, ...}}
                       (default: none, so no remote values but the computed "RankingData";
                       see backend/config.example.json)
   --verbose           log every request (never tokens)
@@ -74,6 +78,13 @@ bool ReadArguments(int argc, char** argv, backend::ServerOptions& options, bool&
             options.databasePath = value;
         } else if (flag == "--config") {
             options.configPath = value;
+        } else if (flag == "--synchronous") {
+            if (value != "full" && value != "normal") {
+                std::fprintf(stderr, "capybara-backend: --synchronous takes full or normal, not \"%s\"\n",
+                             value.c_str());
+                return false;
+            }
+            options.durableWrites = value == "full";
         } else {
             std::fprintf(stderr, "capybara-backend: unknown option %s (see --help)\n", argv[i - 1]);
             return false;

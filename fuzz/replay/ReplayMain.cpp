@@ -30,10 +30,15 @@ int main(int argc, char** argv) {
   int inputs = 1;
   for (int index = 1; index < argc; ++index) {
     std::filesystem::path folder(argv[index]);
-    if (!std::filesystem::is_directory(folder)) continue;
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
       if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    // A target without seeds would replay only the empty input and prove nothing.
+    if (files.empty()) {
+      std::fprintf(stderr, "no seeds in %s\n", folder.string().c_str());
+      return 1;
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {

@@ -23,7 +23,7 @@ Options:
                         can watch it play
   --seed N              seed the game's random generator (0 to 2^64-1)
   --now ISO_TIME        pin the wall clock to a local time 2026-12-23T10:00:00, or a
-                        UTC time 2026-12-23T10:00:00Z
+                        UTC time 2026-12-23T10:00:00Z (years 1970 to 9999)
   --data-dir DIR        keep the saved data in DIR instead of the user's data folder
   --fixed-dt SECONDS    frame time of headless and scripted frames (default 1/60)
   --window-size WxH     size of the window, or of the headless frame that screenshots
@@ -100,7 +100,10 @@ std::string SetSeed(Options& options, const std::string& value) {
 
 std::string SetNow(Options& options, const std::string& value) {
   options.now = engine::WallClock::ParseIso(value);
-  if (!options.now) return "--now needs a time like 2026-12-23T10:00:00 or 2026-12-23T10:00:00Z, got '" + value + "'";
+  if (!options.now) {
+    return "--now needs a date of the years 1970 to 9999 and a time, like 2026-12-23T10:00:00 or "
+           "2026-12-23T10:00:00Z, got '" + value + "'";
+  }
   return {};
 }
 

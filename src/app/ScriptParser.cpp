@@ -160,7 +160,10 @@ Result ParseBot(std::string_view args) {
 Result ParseSetNow(std::string_view args) {
   Words words = SplitWords(args);
   auto moment = words.size() == 1 ? engine::WallClock::ParseIso(std::string(words[0])) : std::nullopt;
-  if (!moment) return Fail("set_now needs a time like 2026-12-23T10:00:00 (local) or 2026-12-23T10:00:00Z");
+  if (!moment) {
+    return Fail("set_now needs a date of the years 1970 to 9999 and a time, like 2026-12-23T10:00:00 (local) or "
+                "2026-12-23T10:00:00Z");
+  }
   ScriptCommand command = Make(CommandKind::SetNow);
   command.moment = *moment;
   return Done(std::move(command));

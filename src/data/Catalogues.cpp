@@ -56,6 +56,7 @@ CatalogueResult<T> ParseArray(const std::string& resource, const std::string& te
   for (std::size_t index = 0; index < parsed.size(); ++index) {
     if (!parsed[index].is_object()) {
       result.error = CatalogueError{resource, fmt::format("element {} is not an object", index)};
+      result.entries.clear();
       return result;
     }
     T entry{};
@@ -63,6 +64,7 @@ CatalogueResult<T> ParseArray(const std::string& resource, const std::string& te
     VisitFields(entry, reader);
     if (!problems.empty()) {
       result.error = CatalogueError{resource, problems.front()};
+      result.entries.clear();
       return result;
     }
     result.entries.push_back(std::move(entry));

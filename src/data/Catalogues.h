@@ -8,7 +8,8 @@
 #include "data/PlayerData.h"
 
 // Parsing of the built-in catalogues: each is a JSON array of objects. A text that is not
-// such an array, or an element of the wrong shape, is an error naming the resource.
+// such an array, or an element of the wrong shape (a member of the wrong type, a number
+// that does not fit its field), is an error naming the resource, with no entries.
 struct CatalogueError {
   std::string resource;
   std::string message;

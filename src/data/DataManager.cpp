@@ -78,16 +78,33 @@ void DataManager::ReadRecord() {
   if (!read.readable) {
     KeepUnreadableRecord(text, "is not a JSON object");
   } else if (!read.problems.empty()) {
-    KeepUnreadableRecord(text, "has members of the wrong type (first: " + read.problems.front() + ")");
+    std::string more = read.problems.size() > 1 ? " and " + std::to_string(read.problems.size() - 1) + " more" : "";
+    KeepUnreadableRecord(text, "has members that could not be taken as stored (" + read.problems.front() + more +
+                                   "; they keep their defaults)");
   }
   playerData = std::move(read.data);
 }
 
+namespace {
+
+// "PlayerData.unreadable-<unix time>[-n].txt": a copy never replaces an earlier one, even
+// from a launch in the same second (or with the clock pinned).
+std::optional<std::filesystem::path> FreeCopyName() {
+  std::string stem = "PlayerData.unreadable-" + std::to_string(engine::WallClock::UnixSeconds());
+  std::optional<std::filesystem::path> copy = engine::DataFolder::FileNamed(stem + ".txt");
+  std::error_code error;
+  for (int attempt = 1; copy && std::filesystem::exists(*copy, error); ++attempt) {
+    copy = engine::DataFolder::FileNamed(stem + "-" + std::to_string(attempt) + ".txt");
+  }
+  return copy;
+}
+
+}  // namespace
+
 // The player's progress must not vanish silently: the text we could not read is kept in a
 // file beside the store before anything overwrites it.
 void DataManager::KeepUnreadableRecord(const std::string& text, const std::string& reason) {
-  std::string name = "PlayerData.unreadable-" + std::to_string(engine::WallClock::UnixSeconds()) + ".txt";
-  std::optional<std::filesystem::path> copy = engine::DataFolder::FileNamed(name);
+  std::optional<std::filesystem::path> copy = FreeCopyName();
   if (copy) {
     std::ofstream file(*copy, std::ios::binary);
     file << text;

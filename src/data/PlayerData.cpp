@@ -54,18 +54,37 @@ void VisitFields(PlayerData& data, Visitor& visit) {
   visit("choseAge", data.choseAge);
 }
 
+namespace {
+
+// Gold is never spent below zero, so a negative amount was written by something else.
+void ClampNegativeGold(PlayerDataReadResult& result) {
+  if (result.data.gold >= 0) return;
+  result.problems.push_back("gold is negative (" + std::to_string(result.data.gold) + "); counted as 0");
+  result.data.gold = 0;
+}
+
+}  // namespace
+
 PlayerDataReadResult ReadPlayerData(const std::string& text) {
   PlayerDataReadResult result;
   nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+  // One byte that is not UTF-8 (in the nickname, say) must not cost the whole record.
+  std::optional<std::string> repaired;
+  if (parsed.is_discarded() && (repaired = jsonfields::RepairUtf8(text))) {
+    parsed = nlohmann::json::parse(*repaired, nullptr, false);
+  }
   if (parsed.is_discarded() || !parsed.is_object()) {
     result.readable = false;
     return result;
   }
-  jsonfields::DecodeRecord(parsed, result.data, result.problems);
+  jsonfields::DecodeRecord(parsed, result.data, result.problems, repaired.has_value());
+  ClampNegativeGold(result);
   return result;
 }
 
-std::string WritePlayerData(const PlayerData& data) { return jsonfields::Encode(data).dump(); }
+std::string WritePlayerData(const PlayerData& data) {
+  return jsonfields::Encode(data).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 nlohmann::ordered_json RankingUserToJson(const RankingUser& user) { return jsonfields::Encode(user); }
 

@@ -110,8 +110,10 @@ struct PlayerData {
 };
 
 // Reading a stored record. Missing members keep their defaults and unknown members are
-// ignored; a member of the wrong type keeps its default and is reported in `problems`.
-// `readable` is false when the text is not a JSON object at all (then `data` is fresh).
+// ignored; a member of the wrong type, a number out of its field's range and a string
+// that is not UTF-8 keep their defaults, and a negative gold counts as 0, each reported in
+// `problems`. `readable` is false when the text is not a JSON object at all (then `data`
+// is fresh).
 struct PlayerDataReadResult {
   PlayerData data;
   bool readable = true;
@@ -119,7 +121,8 @@ struct PlayerDataReadResult {
 };
 
 PlayerDataReadResult ReadPlayerData(const std::string& text);
-// The compact JSON text of the record, members in field order.
+// The compact JSON text of the record, members in field order; bytes of a string that are
+// not UTF-8 are written as U+FFFD.
 std::string WritePlayerData(const PlayerData& data);
 
 nlohmann::ordered_json RankingUserToJson(const RankingUser& user);

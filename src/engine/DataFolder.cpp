@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/WallClock.h"
 
 namespace engine {
 namespace {
@@ -13,6 +14,7 @@ constexpr const char* kAppFolderName = "capybara-tofu";
 
 std::mutex folderMutex;
 std::optional<std::filesystem::path> chosenFolder;
+std::optional<std::filesystem::path> reportedFolder;
 
 // XDG says a relative value must be ignored.
 std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* variable) {
@@ -21,6 +23,16 @@ std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* variabl
   std::filesystem::path path(value);
   if (!path.is_absolute()) return std::nullopt;
   return path;
+}
+
+// Everything that keeps a file asks for the folder; one line tells that it is missing.
+void ReportUncreatable(const std::filesystem::path& folder, const std::error_code& error) {
+  {
+    std::lock_guard lock(folderMutex);
+    if (reportedFolder == folder) return;
+    reportedFolder = folder;
+  }
+  Log::Errorf("Data folder {} could not be created: {}", folder.string(), error.message());
 }
 
 bool IsPlainFileName(std::string_view name) {
@@ -33,11 +45,13 @@ bool IsPlainFileName(std::string_view name) {
 void DataFolder::Set(std::filesystem::path folder) {
   std::lock_guard lock(folderMutex);
   chosenFolder = std::move(folder);
+  reportedFolder.reset();
 }
 
 void DataFolder::Reset() {
   std::lock_guard lock(folderMutex);
   chosenFolder.reset();
+  reportedFolder.reset();
 }
 
 std::filesystem::path DataFolder::DefaultPath() {
@@ -46,16 +60,42 @@ std::filesystem::path DataFolder::DefaultPath() {
   return std::filesystem::current_path() / kAppFolderName;
 }
 
-std::filesystem::path DataFolder::Path() {
-  std::filesystem::path folder;
-  {
-    std::lock_guard lock(folderMutex);
-    folder = chosenFolder ? *chosenFolder : DefaultPath();
-  }
+namespace {
+
+// The folder, made when missing; false when it cannot be made (told once).
+bool EnsureFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) Log::Errorf("Data folder {} could not be created: {}", folder.string(), error.message());
+  if (error) ReportUncreatable(folder, error);
+  return !error;
+}
+
+std::filesystem::path ChosenOrDefault() {
+  std::lock_guard lock(folderMutex);
+  return chosenFolder ? *chosenFolder : DataFolder::DefaultPath();
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder::Path() {
+  std::filesystem::path folder = ChosenOrDefault();
+  EnsureFolder(folder);
   return folder;
+}
+
+std::optional<std::filesystem::path> DataFolder::MoveAside(const std::filesystem::path& file, std::string* problem) {
+  std::string base = file.string() + ".corrupt-" + std::to_string(WallClock::UnixSeconds());
+  std::filesystem::path target(base);
+  std::error_code error;
+  for (int attempt = 1; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++attempt) {
+    target = std::filesystem::path(base + "-" + std::to_string(attempt));
+  }
+  std::filesystem::rename(file, target, error);
+  if (error) {
+    if (problem) *problem = error.message();
+    return std::nullopt;
+  }
+  return target;
 }
 
 std::optional<std::filesystem::path> DataFolder::FileNamed(std::string_view name) {
@@ -63,7 +103,9 @@ std::optional<std::filesystem::path> DataFolder::FileNamed(std::string_view name
     Log::Errorf("Refused data file name \"{}\": it must be a plain file name", name);
     return std::nullopt;
   }
-  return Path() / std::filesystem::path(name);
+  std::filesystem::path folder = ChosenOrDefault();
+  if (!EnsureFolder(folder)) return std::nullopt;
+  return folder / std::filesystem::path(name);
 }
 
 }  // namespace engine

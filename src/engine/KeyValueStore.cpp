@@ -1,6 +1,10 @@
 #include "engine/KeyValueStore.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -11,10 +15,11 @@
 #include <variant>
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
-#include "engine/WallClock.h"
 
 namespace engine {
 namespace {
@@ -22,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using Value = std::variant<int, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
 
 constexpr int kBusyTimeoutMilliseconds = 2000;
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
@@ -41,26 +47,101 @@ struct ConnectionDeleter {
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
 
-// Why a store file could not be used. A file another process is holding is healthy and
-// must not be moved aside.
+// Why a store file could not be used. Only a damaged file is moved aside: a file another
+// process holds, or one that a full disk or missing permissions keep from being written,
+// is healthy and must stay where it is.
+enum class FailureKind { Damaged, InUse, Unwritable };
+
 struct OpenFailure {
   std::string reason;
-  bool inUse = false;
+  FailureKind kind = FailureKind::Unwritable;
+  int code = SQLITE_OK;
 };
 
 struct OpenedFile {
   Connection db;
   Statement begin, commit, rollback, upsert, deleteOne, deleteAll;
-  std::map<std::string, Value, std::less<>> values;
+  Values values;
 };
 
-bool IsBusy(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+// SQLite's messages can span lines (the integrity check's do); a log line must not.
+std::string OneLine(std::string text) {
+  std::string line;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      if (!line.empty() && line.back() != ' ') line += "; ";
+    } else {
+      line += c;
+    }
+  }
+  while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
+  return line;
 }
 
-OpenFailure FailureOf(sqlite3* db, int code) {
-  return OpenFailure{sqlite3_errmsg(db), IsBusy(code)};
+FailureKind KindOf(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return FailureKind::InUse;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return FailureKind::Damaged;
+    default: return FailureKind::Unwritable;
+  }
+}
+
+// SQLite's error number can be a leftover of a fallback it tried (a read-only open of a
+// missing journal, say), so the state of the file system itself names the fault where it
+// can: little room left, mounted read-only, or no right to write.
+std::optional<std::string> FileSystemFault(const fs::path& file) {
+  constexpr unsigned long long kLowSpaceBytes = 64 * 1024;
+  if (file.empty()) return std::nullopt;
+  fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) == 0) {
+    if ((disk.f_flag & ST_RDONLY) != 0) return "read-only file system";
+    if (static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kLowSpaceBytes) return "disk full";
+  }
+  if (::access(folder.c_str(), W_OK) != 0 && errno == EACCES) return "permission denied";
+  if (::access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES) return "permission denied";
+  return std::nullopt;
+}
+
+fs::path FileOf(sqlite3* db) {
+  const char* name = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+  return name != nullptr ? fs::path(name) : fs::path();
+}
+
+// What a player or a person at the machine can act on: a full disk and missing rights are
+// named plainly, anything else in SQLite's words.
+std::string Describe(sqlite3* db, int code, const fs::path& file) {
+  int primary = code & 0xff;
+  if (primary == SQLITE_FULL) return "disk full";
+  bool fromTheFileSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY ||
+                           primary == SQLITE_PERM;
+  if (fromTheFileSystem) {
+    if (std::optional<std::string> fault = FileSystemFault(file.empty() ? FileOf(db) : file)) return *fault;
+  }
+  int systemError = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ? sqlite3_system_errno(db) : 0;
+  if (systemError == ENOSPC || systemError == EDQUOT) return "disk full";
+  if (systemError == EROFS) return "read-only file system";
+  if (primary == SQLITE_PERM || systemError == EACCES || systemError == EPERM) return "permission denied";
+  if (primary == SQLITE_READONLY) return "the file can only be read";
+  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  if (systemError != 0) text += std::string(" (") + std::strerror(systemError) + ")";
+  return OneLine(text);
+}
+
+OpenFailure FailureOf(sqlite3* db, int code, const fs::path& file = {}) {
+  return OpenFailure{Describe(db, code, file), KindOf(code), code};
+}
+
+// A table "prefs" that our statements do not fit was made by something else: the file is
+// not a store of ours.
+OpenFailure ForeignTable(OpenFailure failure) {
+  if ((failure.code & 0xff) == SQLITE_ERROR) {
+    failure.kind = FailureKind::Damaged;
+    failure.reason = "it holds a table prefs of another kind (" + failure.reason + ")";
+  }
+  return failure;
 }
 
 std::optional<Statement> Prepare(sqlite3* db, const char* sql, OpenFailure& failure) {
@@ -113,6 +194,14 @@ std::optional<Value> ColumnValue(sqlite3_stmt* statement, int column) {
       return Value(static_cast<float>(sqlite3_column_double(statement, column)));
     case SQLITE_TEXT:
       return Value(ColumnString(statement, column));
+    case SQLITE_BLOB: {
+      // Bytes stored by another writer are still the key's value; the reader decides
+      // whether it can use them.
+      const void* bytes = sqlite3_column_blob(statement, column);
+      int length = sqlite3_column_bytes(statement, column);
+      if (bytes == nullptr) return Value(std::string());
+      return Value(std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)));
+    }
     default:
       return std::nullopt;
   }
@@ -163,11 +252,15 @@ bool CheckHealthy(sqlite3* db, OpenFailure& failure) {
   std::string verdict;
   if (!RunFixed(db, "PRAGMA integrity_check", failure, &verdict)) return false;
   if (verdict != "ok") {
-    failure = OpenFailure{"integrity check: " + verdict};
+    failure = OpenFailure{OneLine("integrity check: " + verdict), FailureKind::Damaged};
     return false;
   }
+  return true;
+}
+
+bool CheckWritable(sqlite3* db, OpenFailure& failure) {
   if (sqlite3_db_readonly(db, "main") == 1) {
-    failure = OpenFailure{"it can only be read"};
+    failure = OpenFailure{"the file can only be read", FailureKind::Unwritable};
     return false;
   }
   return true;
@@ -188,51 +281,96 @@ bool SwitchToWriteAheadLog(sqlite3* db, OpenFailure& failure) {
   return RunFixed(db, "PRAGMA journal_mode = WAL", failure) && RunFixed(db, "PRAGMA synchronous = FULL", failure);
 }
 
-std::variant<OpenedFile, OpenFailure> OpenFile(const fs::path& file) {
+std::variant<OpenedFile, OpenFailure> Connect(const fs::path& file) {
   std::error_code error;
   fs::file_status status = fs::symlink_status(file, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return OpenFailure{"it is not a regular file"};
+  // Not the store at all, so nothing of the player's is lost by moving it aside.
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    return OpenFailure{"it is not a regular file", FailureKind::Damaged};
+  }
 
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   OpenedFile opened;
   opened.db.reset(raw);
-  if (code != SQLITE_OK) return raw != nullptr ? FailureOf(raw, code) : OpenFailure{"out of memory"};
-  sqlite3_extended_result_codes(raw, 1);
+  if (raw != nullptr) sqlite3_extended_result_codes(raw, 1);
+  if (code != SQLITE_OK) return raw != nullptr ? FailureOf(raw, code, file) : OpenFailure{"out of memory"};
+  return opened;
+}
+
+std::variant<OpenedFile, OpenFailure> OpenFile(const fs::path& file) {
+  auto connection = Connect(file);
+  if (auto* failure = std::get_if<OpenFailure>(&connection)) return *failure;
+  OpenedFile opened = std::move(std::get<OpenedFile>(connection));
+  sqlite3* raw = opened.db.get();
   sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
   // Closing must not fold a leftover log into a file that turns out to be damaged.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   OpenFailure failure;
   bool tableFound = false;
-  if (!CheckHealthy(raw, failure) || !HasTable(raw, tableFound, failure)) return failure;
+  if (!CheckHealthy(raw, failure) || !CheckWritable(raw, failure) || !HasTable(raw, tableFound, failure)) {
+    return failure;
+  }
   // An existing table must take our statements before anything is written.
-  if (tableFound && !PrepareWrites(opened, failure)) return failure;
+  if (tableFound && !PrepareWrites(opened, failure)) return ForeignTable(failure);
   if (!SwitchToWriteAheadLog(raw, failure)) return failure;
   if (!tableFound && !(RunFixed(raw, kCreateTable, failure) && PrepareWrites(opened, failure))) return failure;
   if (!LoadValues(opened, file, failure)) return failure;
   return opened;
 }
 
+// "file:" URI of a path, for the read-only ways of opening below.
+std::string UriOf(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri;
+}
+
+// The values of a store that cannot be written now. A full disk cannot even hold the
+// shared-memory file a reader of a write-ahead log needs, so the last way reads the file
+// as it lies on disk (a clean close has folded the log into it).
+std::variant<Values, OpenFailure> ReadValuesOnly(const fs::path& file) {
+  OpenFailure failure{"it cannot be read"};
+  for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2((UriOf(file) + options).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    OpenedFile opened;
+    opened.db.reset(raw);
+    if (raw == nullptr) return OpenFailure{"out of memory"};
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+    bool tableFound = false;
+    if (code != SQLITE_OK) {
+      failure = FailureOf(raw, code, file);
+    } else if (CheckHealthy(raw, failure) && HasTable(raw, tableFound, failure) &&
+               (!tableFound || LoadValues(opened, file, failure))) {
+      return std::move(opened.values);
+    }
+    if (failure.kind == FailureKind::Damaged) return failure;
+  }
+  return failure;
+}
+
 fs::path SideFile(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
 
-// Renames the file (and the journal files SQLite keeps beside it, so they travel with it
-// and never meet the fresh store) to the first free "<file>.corrupt-<unix time>[-n]".
+// Moves the file aside (DataFolder::MoveAside) with the journal files SQLite keeps beside
+// it, so they travel with it and never meet the fresh store.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& problem) {
-  std::string base = file.string() + ".corrupt-" + std::to_string(WallClock::UnixSeconds());
-  fs::path target(base);
+  std::optional<fs::path> target = DataFolder::MoveAside(file, &problem);
+  if (!target) return std::nullopt;
   std::error_code error;
-  for (int attempt = 1; fs::exists(fs::symlink_status(target, error)); ++attempt) {
-    target = fs::path(base + "-" + std::to_string(attempt));
-  }
-  fs::rename(file, target, error);
-  if (error) {
-    problem = error.message();
-    return std::nullopt;
-  }
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     fs::path side = SideFile(file, suffix);
-    if (fs::exists(fs::symlink_status(side, error))) fs::rename(side, SideFile(target, suffix), error);
+    if (fs::exists(fs::symlink_status(side, error))) fs::rename(side, SideFile(*target, suffix), error);
   }
   return target;
 }
@@ -269,7 +407,11 @@ bool DeleteValue(sqlite3_stmt* deleteOne, const std::string& key) {
 
 class Store {
  public:
-  enum class Mode { Closed, File, MemoryOnly };
+  // File: open for reading and writing. Waiting: the file cannot be written now (a full
+  // disk, missing rights); the values read from it are kept and every save tries to open
+  // it again. MemoryOnly: the file's values could not be read (or another process holds
+  // it), so nothing is ever written over it.
+  enum class Mode { Closed, File, Waiting, MemoryOnly };
 
   void Open(const fs::path& file) {
     std::lock_guard lock(mutex_);
@@ -280,7 +422,7 @@ class Store {
       Adopt(std::move(*opened));
       return;
     }
-    Recover(file, std::get<OpenFailure>(result));
+    Recover(std::get<OpenFailure>(result));
   }
 
   void Close() {
@@ -352,38 +494,75 @@ class Store {
     mode_ = Mode::File;
   }
 
-  void Recover(const fs::path& file, const OpenFailure& failure) {
-    mode_ = Mode::MemoryOnly;
-    if (failure.inUse) {
-      Log::Errorf("Key-value store {} is in use ({}); keeping values in memory only", file.string(), failure.reason);
-      return;
+  void Recover(const OpenFailure& failure) {
+    switch (failure.kind) {
+      case FailureKind::Damaged: return MoveAsideAndStartAfresh(failure);
+      case FailureKind::InUse:
+        mode_ = Mode::MemoryOnly;
+        Log::Errorf("Key-value store {} is in use ({}); keeping values in memory only", path_.string(), failure.reason);
+        return;
+      case FailureKind::Unwritable: return KeepInPlace(failure);
     }
+  }
+
+  void MoveAsideAndStartAfresh(const OpenFailure& failure) {
+    mode_ = Mode::MemoryOnly;
     std::string problem;
-    std::optional<fs::path> movedTo = MoveAside(file, problem);
+    std::optional<fs::path> movedTo = MoveAside(path_, problem);
     if (!movedTo) {
       Log::Errorf("Key-value store {} could not be used ({}) nor moved aside ({}); keeping values in memory only",
-                  file.string(), failure.reason, problem);
+                  path_.string(), failure.reason, problem);
       return;
     }
-    auto fresh = OpenFile(file);
+    // The damaged values are gone from this store; a fresh one has nothing to lose, so
+    // saving waits for the file to become writable whatever stops it now.
+    mode_ = Mode::Waiting;
+    auto fresh = OpenFile(path_);
     if (auto* opened = std::get_if<OpenedFile>(&fresh)) {
       Adopt(std::move(*opened));
-      Log::Errorf("Key-value store {} could not be used ({}); moved it to {} and started a fresh store", file.string(),
-                  failure.reason, movedTo->string());
+      Log::Errorf("Key-value store {} could not be used ({}); moved it to {} and started a fresh store",
+                  path_.string(), failure.reason, movedTo->string());
       return;
     }
-    Log::Errorf("Key-value store {} could not be used ({}); moved it to {}, but a fresh store could not be made ({}); "
-                "keeping values in memory only",
-                file.string(), failure.reason, movedTo->string(), std::get<OpenFailure>(fresh).reason);
+    reported_ = std::get<OpenFailure>(fresh).reason;
+    Log::Errorf("Key-value store {} could not be used ({}); moved it to {}; cannot save a fresh store yet: {}",
+                path_.string(), failure.reason, movedTo->string(), reported_);
+  }
+
+  // A healthy file that cannot be written now stays where it is: the game plays on with
+  // its values and saves as soon as a save can.
+  void KeepInPlace(const OpenFailure& failure) {
+    std::error_code error;
+    reported_ = failure.reason;
+    if (!fs::exists(fs::symlink_status(path_, error))) {
+      mode_ = Mode::Waiting;
+      Log::Errorf("Key-value store {}: cannot save: {}; playing on and saving when a save can", path_.string(),
+                  failure.reason);
+      return;
+    }
+    auto read = ReadValuesOnly(path_);
+    if (auto* values = std::get_if<Values>(&read)) {
+      values_ = std::move(*values);
+      mode_ = Mode::Waiting;
+      Log::Errorf("Key-value store {}: cannot save: {}; playing on with its values and saving when a save can",
+                  path_.string(), failure.reason);
+      return;
+    }
+    const OpenFailure& readFailure = std::get<OpenFailure>(read);
+    if (readFailure.kind == FailureKind::Damaged) return MoveAsideAndStartAfresh(readFailure);
+    mode_ = Mode::MemoryOnly;
+    Log::Errorf("Key-value store {} cannot be read ({}); playing on without its values and leaving it as it is",
+                path_.string(), readFailure.reason);
   }
 
   void CloseLocked() {
-    if (mode_ == Mode::File) SaveLocked();
+    if (mode_ == Mode::File || mode_ == Mode::Waiting) SaveLocked();
     file_.reset();
     values_.clear();
     ForgetChanges();
     mode_ = Mode::Closed;
     path_.clear();
+    reported_.clear();
   }
 
   bool HasChanges() const { return clearAll_ || !changed_.empty() || !removed_.empty(); }
@@ -392,6 +571,25 @@ class Store {
     changed_.clear();
     removed_.clear();
     clearAll_ = false;
+  }
+
+  // One line when saving starts to fail, and again only when the reason changes.
+  void ReportCannotSave(const std::string& reason) {
+    if (reason == reported_) return;
+    reported_ = reason;
+    Log::Errorf("Key-value store {}: cannot save: {}; the changes wait for the next save", path_.string(), reason);
+  }
+
+  bool ReopenForWriting() {
+    auto result = OpenFile(path_);
+    if (auto* failure = std::get_if<OpenFailure>(&result)) {
+      ReportCannotSave(failure->reason);
+      return false;
+    }
+    // What the file holds is what was read from it; the changes since then are pending.
+    file_ = std::move(std::get<OpenedFile>(result));
+    mode_ = Mode::File;
+    return true;
   }
 
   bool SaveLocked() {
@@ -404,12 +602,19 @@ class Store {
       Log::Debug("Key-value store keeps values in memory only; nothing written");
       return false;
     }
+    if (mode_ == Mode::Waiting && !ReopenForWriting()) return false;
     if (!WriteChanges()) {
-      Log::Errorf("Key-value store {} could not be saved: {}", path_.string(), sqlite3_errmsg(file_->db.get()));
+      sqlite3* db = file_->db.get();
+      std::string reason = Describe(db, sqlite3_extended_errcode(db), path_);
       Finish(file_->rollback.get());
+      ReportCannotSave(reason);
       return false;
     }
     ForgetChanges();
+    if (!reported_.empty()) {
+      Log::Debugf("Key-value store {} saved again", path_.string());
+      reported_.clear();
+    }
     return true;
   }
 
@@ -430,10 +635,12 @@ class Store {
   Mode mode_ = Mode::Closed;
   fs::path path_;
   std::optional<OpenedFile> file_;
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
   std::set<std::string> changed_;
   std::set<std::string> removed_;
   bool clearAll_ = false;
+  // The reason of the last "cannot save" line, so a lasting fault is told once.
+  std::string reported_;
 };
 
 Store& TheStore() {

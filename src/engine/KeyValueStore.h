@@ -11,10 +11,15 @@ namespace engine {
 // transaction, so a save is either on disk whole or not at all. Close saves too; only a
 // process that dies without saving loses its changes.
 //
-// A store file that cannot be opened or is damaged is moved aside (renamed to
-// "<file>.corrupt-<unix time>", never deleted), reported with one error line, and a fresh
-// store is started in its place. When not even that is possible the values are kept in
-// memory only.
+// Only a damaged store file (SQLite finds it corrupt or not a database) is moved aside
+// (renamed to "<file>.corrupt-<unix time>", never deleted), reported with one error line,
+// and a fresh store is started in its place. A healthy file that cannot be written (a full
+// disk, missing rights) stays where it is: its values are read if they can be, the fault
+// is one "cannot save: ..." error line, and every Save tries again until one succeeds. A
+// file whose values cannot be read at all is never written over; the values are then kept
+// in memory only.
+//
+// Values stored as bytes (a BLOB) by another writer read as strings.
 class KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "prefs.sqlite3";
@@ -24,7 +29,7 @@ class KeyValueStore {
   // Opens kFileName in the user's data folder.
   static void OpenInDataFolder();
   static void Close();
-  // True while values are backed by a file.
+  // True while values are backed by a file open for writing.
   static bool IsOpen();
   static std::filesystem::path FilePath();
 
@@ -41,7 +46,8 @@ class KeyValueStore {
   static void DeleteAll();
 
   // Writes the changes since the last save. False when they could not be written; they
-  // stay pending and the next Save tries again.
+  // stay pending and the next Save tries again (after reopening a file that could not be
+  // written before).
   static bool Save();
 };
 

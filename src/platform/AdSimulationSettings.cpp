@@ -109,7 +109,7 @@ AdSimulationSettings::Values AdSimulationSettings::Parse(std::string_view text) 
 void AdSimulationSettings::LoadFromDataFolder() {
   std::optional<std::filesystem::path> path = engine::DataFolder::FileNamed(kFileName);
   std::ifstream file = path ? std::ifstream(*path, std::ios::binary) : std::ifstream();
-  if (!file) {
+  if (!path || !file) {
     Reset();
     return;
   }

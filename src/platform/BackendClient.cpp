@@ -1,5 +1,7 @@
 #include "platform/BackendClient.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -23,12 +25,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxAnswerBytes = 4u << 20;
 constexpr long kLastFlushTimeoutSeconds = 2;
+// A longer wait asked by the backend is taken as this: the player's session is shorter.
+constexpr double kMaxRetryAfterSeconds = 3600.0;
+
+// Requests of one kind share the wait a backend asks for with "Retry-After".
+enum class RequestKind { SignIn, Config, Document, Analytics, Count };
 
 struct HttpAnswer {
   long status = 0;
   std::string body;
   std::string error;
   bool cancelled = false;
+  std::optional<double> retryAfterSeconds;  // what the backend asked, capped
   bool ok() const { return error.empty() && !cancelled; }
 };
 
@@ -47,6 +55,34 @@ struct AnswerBody {
   std::string text;
   bool tooLarge = false;
 };
+
+// "Retry-After: 120" or "Retry-After: Wed, 21 Oct 2015 07:28:00 GMT", in seconds from now.
+std::optional<double> ReadRetryAfter(std::string value) {
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.pop_back();
+  while (!value.empty() && value.front() == ' ') value.erase(value.begin());
+  if (value.empty()) return std::nullopt;
+  double seconds = 0.0;
+  if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    seconds = value.size() > 9 ? kMaxRetryAfterSeconds : std::stod(value);
+  } else {
+    const time_t when = curl_getdate(value.c_str(), nullptr);
+    if (when < 0) return std::nullopt;
+    seconds = std::difftime(when, std::time(nullptr));
+  }
+  return std::clamp(seconds, 0.0, kMaxRetryAfterSeconds);
+}
+
+size_t CollectRetryAfter(char* data, size_t size, size_t count, void* user) {
+  const size_t bytes = size * count;
+  constexpr std::string_view kName = "retry-after:";
+  std::string_view line(data, bytes);
+  if (line.size() > kName.size() &&
+      std::equal(kName.begin(), kName.end(), line.begin(),
+                 [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); })) {
+    *static_cast<std::optional<double>*>(user) = ReadRetryAfter(std::string(line.substr(kName.size())));
+  }
+  return bytes;
+}
 
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
   auto* body = static_cast<AnswerBody*>(user);
@@ -76,6 +112,13 @@ std::string ToText(const Json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The document names its owner in "uid"; written for a renewed account, it names the new one.
+nlohmann::ordered_json OwnedBy(nlohmann::ordered_json document, const std::string& formerUid, const std::string& uid) {
+  auto owner = document.find("uid");
+  if (owner != document.end() && owner->is_string() && owner->get_ref<const std::string&>() == formerUid) *owner = uid;
+  return document;
+}
+
 nlohmann::ordered_json EventJson(const AnalyticsEvent& event) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const AnalyticsParameter& parameter : event.parameters) {
@@ -84,10 +127,28 @@ nlohmann::ordered_json EventJson(const AnalyticsEvent& event) {
   return {{"name", event.name}, {"params", std::move(params)}};
 }
 
+// The backend refuses control characters in every text it stores.
+bool HasControlCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) return true;
+    if (byte == 0xc2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9f) return true;  // U+0080 to U+009F
+    }
+  }
+  return false;
+}
+
 std::optional<std::string> EventProblem(const AnalyticsEvent& event) {
   if (event.name.empty()) return "it has no name";
+  if (HasControlCharacter(event.name)) return "its name holds a control character";
   for (const AnalyticsParameter& parameter : event.parameters) {
     if (parameter.name.empty()) return "a parameter has no name";
+    const std::string* text = std::get_if<std::string>(&parameter.value);
+    if (HasControlCharacter(parameter.name) || (text && HasControlCharacter(*text))) {
+      return "parameter '" + parameter.name + "' holds a control character";
+    }
     const double* number = std::get_if<double>(&parameter.value);
     if (number && !std::isfinite(*number)) return "parameter '" + parameter.name + "' is not a finite number";
   }
@@ -112,6 +173,10 @@ struct BackendClient::State {
   std::size_t dropped = 0;
   Clock::time_point nextEventAttempt{};
   std::optional<OnlineCredentials> account;
+  // The backend no longer knew the account's token: a new one is made before the next
+  // request that needs it.
+  bool needsSignIn = false;
+  std::array<Clock::time_point, static_cast<std::size_t>(RequestKind::Count)> notBefore{};
   bool stopping = false;
   bool stopped = false;
 
@@ -121,17 +186,18 @@ struct BackendClient::State {
 
   void Run();
   void RunJobs(std::unique_lock<std::mutex>& lock);
-  bool EventsDueLocked(Clock::time_point now) const {
-    return !events.empty() && account && now >= nextEventAttempt;
-  }
+  bool CanSendEventsLocked() const { return !events.empty() && (account || needsSignIn); }
+  bool EventsDueLocked(Clock::time_point now) const { return CanSendEventsLocked() && now >= nextEventAttempt; }
   void WaitForWork(std::unique_lock<std::mutex>& lock);
   void CancelQueuedJobs(std::unique_lock<std::mutex>& lock);
   void SendEvents(long timeoutSeconds);
   void Enqueue(Job job);
 
   bool SleepForLatency();
-  HttpAnswer Perform(const char* method, const std::string& path, const std::string& body, const std::string& token,
-                     long timeoutSeconds);
+  HttpAnswer Perform(RequestKind kind, const char* method, const std::string& path, const std::string& body,
+                     const std::string& token, long timeoutSeconds);
+  std::optional<double> WaitLeft(RequestKind kind) const;
+  void RememberWait(RequestKind kind, const HttpAnswer& answer);
   HttpAnswer Transfer(const char* method, const std::string& url, const std::string& body, const std::string& token,
                       long timeoutSeconds);
   static int AbortCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
@@ -140,7 +206,12 @@ struct BackendClient::State {
     std::lock_guard lock(mutex);
     return account;
   }
+  SignInResult SignInNow();
   void SignIn(const std::function<void(const SignInResult&)>& done);
+  // After a 401 for `rejectedToken`: forgets that account and signs in anew. True when a new
+  // account is there to use.
+  bool RenewAccount(const std::string& rejectedToken);
+  bool EnsureAccount();
   void FetchConfig(const std::function<void(const ConfigResult&)>& done);
   void PutDocument(const nlohmann::ordered_json& document, const std::function<void(const BackendResult&)>& done);
 };
@@ -177,7 +248,7 @@ void BackendClient::State::Run() {
 
 void BackendClient::State::WaitForWork(std::unique_lock<std::mutex>& lock) {
   auto ready = [this] { return stopping || !jobs.empty() || EventsDueLocked(Clock::now()); };
-  if (!events.empty() && account) {
+  if (CanSendEventsLocked()) {
     wake.wait_until(lock, nextEventAttempt, ready);
   } else {
     wake.wait(lock, ready);
@@ -231,6 +302,12 @@ void BackendClient::State::SendEvents(long timeoutSeconds) {
   nlohmann::ordered_json batch = nlohmann::ordered_json::array();
   std::uint64_t lastSequence = 0;
   std::string token;
+  if (!EnsureAccount()) {
+    std::lock_guard lock(mutex);
+    nextEventAttempt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(settings.retrySeconds));
+    return;
+  }
   {
     std::lock_guard lock(mutex);
     if (!account) return;
@@ -243,9 +320,11 @@ void BackendClient::State::SendEvents(long timeoutSeconds) {
   }
   if (batch.empty()) return;
   nlohmann::ordered_json body = {{"events", std::move(batch)}};
-  HttpAnswer answer = Perform("POST", "/v1/analytics/events", ToText(body), token, timeoutSeconds);
+  HttpAnswer answer =
+      Perform(RequestKind::Analytics, "POST", "/v1/analytics/events", ToText(body), token, timeoutSeconds);
   // A refused batch would be refused again for ever: give it up rather than block the queue.
   bool refused = answer.status == 400;
+  bool renewed = answer.status == 401 && RenewAccount(token);
   std::size_t removed = 0;
   {
     std::lock_guard lock(mutex);
@@ -255,9 +334,10 @@ void BackendClient::State::SendEvents(long timeoutSeconds) {
         ++removed;
       }
       if (answer.ok()) delivered += removed;
-    } else {
-      nextEventAttempt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(settings.retrySeconds));
+    } else if (!renewed) {
+      const double wait = std::max(settings.retrySeconds, answer.retryAfterSeconds.value_or(0.0));
+      nextEventAttempt =
+          Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
     }
   }
   if (refused) {
@@ -280,9 +360,31 @@ int BackendClient::State::AbortCheck(void* user, curl_off_t, curl_off_t, curl_of
   return static_cast<State*>(user)->abortRequests.load() ? 1 : 0;
 }
 
-HttpAnswer BackendClient::State::Perform(const char* method, const std::string& path, const std::string& body,
-                                         const std::string& token, long timeoutSeconds) {
+std::optional<double> BackendClient::State::WaitLeft(RequestKind kind) const {
+  std::lock_guard lock(mutex);
+  const Clock::duration left = notBefore[static_cast<std::size_t>(kind)] - Clock::now();
+  if (left <= Clock::duration::zero()) return std::nullopt;
+  return std::chrono::duration<double>(left).count();
+}
+
+void BackendClient::State::RememberWait(RequestKind kind, const HttpAnswer& answer) {
+  if ((answer.status != 429 && answer.status != 503) || !answer.retryAfterSeconds) return;
+  std::lock_guard lock(mutex);
+  notBefore[static_cast<std::size_t>(kind)] =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*answer.retryAfterSeconds));
+}
+
+HttpAnswer BackendClient::State::Perform(RequestKind kind, const char* method, const std::string& path,
+                                         const std::string& body, const std::string& token, long timeoutSeconds) {
   HttpAnswer answer;
+  if (std::optional<double> wait = WaitLeft(kind)) {
+    // The backend asked for a pause: the request fails at once rather than add to its load.
+    answer.status = 429;
+    answer.retryAfterSeconds = *wait;
+    answer.error = "the backend asked to wait " + std::to_string(static_cast<long>(std::ceil(*wait))) +
+                   " more seconds";
+    return answer;
+  }
   try {
     if (!SleepForLatency()) {
       answer.cancelled = true;
@@ -297,6 +399,7 @@ HttpAnswer BackendClient::State::Perform(const char* method, const std::string& 
   } catch (const std::exception& failure) {
     answer.error = failure.what();
   }
+  RememberWait(kind, answer);
   return answer;
 }
 
@@ -326,6 +429,8 @@ HttpAnswer BackendClient::State::Transfer(const char* method, const std::string&
   }
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CollectRetryAfter);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer.retryAfterSeconds);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &State::AbortCheck);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
@@ -350,37 +455,59 @@ HttpAnswer BackendClient::State::Transfer(const char* method, const std::string&
 
 // ---------------------------------------------------------------- requests
 
-void BackendClient::State::SignIn(const std::function<void(const SignInResult&)>& done) {
+SignInResult BackendClient::State::SignInNow() {
   SignInResult result;
-  HttpAnswer answer = Perform("POST", "/v1/auth/anonymous", "{}", {}, settings.requestTimeoutSeconds);
+  HttpAnswer answer = Perform(RequestKind::SignIn, "POST", "/v1/auth/anonymous", "{}", {}, settings.requestTimeoutSeconds);
   result.status = answer.status;
   result.cancelled = answer.cancelled;
   result.error = answer.error;
   if (answer.ok()) {
-    nlohmann::json given = nlohmann::json::parse(answer.body, nullptr, false);
-    std::optional<OnlineCredentials> account;
-    if (given.is_object()) {
-      given["backend"] = settings.backendName;
-      std::string reason;
-      account = OnlineCredentials::Parse(given.dump(), &reason);
-      if (!account) result.error = "unexpected sign-in answer: " + reason;
-    } else {
-      result.error = "unexpected sign-in answer: not a JSON object";
-    }
+    std::string reason;
+    std::optional<OnlineCredentials> account = ParseSignInAnswer(answer.body, settings.backendName, &reason);
+    if (!account) result.error = "unexpected sign-in answer: " + reason;
     if (account) {
       if (settings.credentialsFile) account->Save(*settings.credentialsFile);
       std::lock_guard lock(mutex);
       this->account = account;
+      needsSignIn = false;
       result.ok = true;
       result.uid = account->uid;
     }
   }
+  return result;
+}
+
+void BackendClient::State::SignIn(const std::function<void(const SignInResult&)>& done) {
+  SignInResult result = SignInNow();
   if (done) done(result);
+}
+
+bool BackendClient::State::RenewAccount(const std::string& rejectedToken) {
+  {
+    std::lock_guard lock(mutex);
+    if (account && account->token == rejectedToken) {
+      engine::Log::Debugf("The backend does not know the account of user {}; signing in anew", account->uid);
+      account.reset();
+      needsSignIn = true;
+    }
+  }
+  return EnsureAccount();
+}
+
+bool BackendClient::State::EnsureAccount() {
+  {
+    std::lock_guard lock(mutex);
+    if (account) return true;
+    if (!needsSignIn) return false;
+  }
+  SignInResult result = SignInNow();
+  if (!result.ok) engine::Log::Debugf("Signing in anew failed ({}); tried again later", result.error);
+  return result.ok;
 }
 
 void BackendClient::State::FetchConfig(const std::function<void(const ConfigResult&)>& done) {
   ConfigResult result;
-  HttpAnswer answer = Perform("GET", "/v1/config", {}, {}, settings.requestTimeoutSeconds);
+  HttpAnswer answer = Perform(RequestKind::Config, "GET", "/v1/config", {}, {}, settings.requestTimeoutSeconds);
   result.status = answer.status;
   result.cancelled = answer.cancelled;
   result.error = answer.error;
@@ -397,17 +524,25 @@ void BackendClient::State::FetchConfig(const std::function<void(const ConfigResu
 void BackendClient::State::PutDocument(const nlohmann::ordered_json& document,
                                        const std::function<void(const BackendResult&)>& done) {
   BackendResult result;
+  EnsureAccount();
   std::optional<OnlineCredentials> user = Account();
   if (!user) {
     result.error = "nobody is signed in";
-  } else {
-    HttpAnswer answer =
-        Perform("PUT", "/v1/documents/data/" + user->uid, ToText(document), user->token, settings.requestTimeoutSeconds);
-    result.status = answer.status;
-    result.cancelled = answer.cancelled;
-    result.error = answer.error;
-    result.ok = answer.ok();
+    if (done) done(result);
+    return;
   }
+  auto put = [this](const OnlineCredentials& owner, const nlohmann::ordered_json& content) {
+    return Perform(RequestKind::Document, "PUT", "/v1/documents/data/" + owner.uid, ToText(content), owner.token,
+                   settings.requestTimeoutSeconds);
+  };
+  HttpAnswer answer = put(*user, document);
+  if (answer.status == 401 && RenewAccount(user->token)) {
+    if (std::optional<OnlineCredentials> renewed = Account()) answer = put(*renewed, OwnedBy(document, user->uid, renewed->uid));
+  }
+  result.status = answer.status;
+  result.cancelled = answer.cancelled;
+  result.error = answer.error;
+  result.ok = answer.ok();
   if (done) done(result);
 }
 
@@ -514,6 +649,25 @@ void BackendClient::Stop() {
     state_->wake.notify_all();
   }
   if (state_->worker.joinable()) state_->worker.join();
+}
+
+std::optional<OnlineCredentials> BackendClient::ParseSignInAnswer(std::string_view body, const std::string& backendName,
+                                                                  std::string* error) {
+  nlohmann::json given = nlohmann::json::parse(body, nullptr, false);
+  if (!given.is_object()) {
+    if (error) *error = "not a JSON object";
+    return std::nullopt;
+  }
+  given["backend"] = backendName;
+  return OnlineCredentials::Parse(ToText(given), error);
+}
+
+std::string BackendClient::DescribeRefusal(long status, std::string_view body) {
+  return RefusalText(status, std::string(body));
+}
+
+std::optional<double> BackendClient::ParseRetryAfter(std::string_view value) {
+  return ReadRetryAfter(std::string(value));
 }
 
 std::optional<std::map<std::string, std::string>> BackendClient::ParseConfigValues(std::string_view body,

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/OnlineCredentials.h"
+
 namespace platform {
 
 struct AnalyticsParameter {
@@ -50,6 +52,12 @@ struct ConfigResult : BackendResult {
 // signed in; a failed send keeps them queued and is retried later, so nothing is lost while
 // the network is away. The queue is capped; beyond it the oldest events are dropped with an
 // error line.
+//
+// A 401 for the stored account's token means the backend no longer knows it (its database
+// was started anew): the client then signs in as a new user, keeps that account, and sends
+// the refused request again once. A 429 or 503 with "Retry-After" is honoured: requests of
+// that kind fail at once (status 429) until the wait is over, and queued analytics wait for
+// it.
 class BackendClient {
  public:
   struct Settings {
@@ -100,6 +108,17 @@ class BackendClient {
   // is not of that shape. Never throws.
   static std::optional<std::map<std::string, std::string>> ParseConfigValues(std::string_view body,
                                                                               std::string* error = nullptr);
+  // Reads the answer of POST /v1/auth/anonymous, {"uid": "...", "token": "..."}, as an
+  // account of the backend named backendName. nullopt, with the reason in error, when it is
+  // not one. Never throws.
+  static std::optional<OnlineCredentials> ParseSignInAnswer(std::string_view body, const std::string& backendName,
+                                                            std::string* error = nullptr);
+  // "status 403: a user may write only its own document": the status and the reason that a
+  // refusal's body {"error": "..."} gives, when it gives one.
+  static std::string DescribeRefusal(long status, std::string_view body);
+  // The seconds a "Retry-After" value (seconds or an HTTP date) asks to wait, capped;
+  // nullopt when it is neither.
+  static std::optional<double> ParseRetryAfter(std::string_view value);
 
  private:
   struct State;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DataFolder.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -64,16 +65,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   return text;
 }
 
-void MoveAside(const std::filesystem::path& file) {
-  std::filesystem::path aside = file;
-  aside += ".corrupt";
-  std::error_code failure;
-  std::filesystem::rename(file, aside, failure);
-  if (failure) {
-    engine::Log::Errorf("Could not move the unreadable account file aside to {}: {}", aside.string(),
-                        failure.message());
-  }
-}
 
 bool WriteAll(int descriptor, const std::string& text) {
   std::size_t written = 0;
@@ -127,9 +118,14 @@ std::optional<OnlineCredentials> OnlineCredentials::Load(const std::filesystem::
   std::optional<OnlineCredentials> credentials;
   if (text) credentials = Parse(*text, &reason);
   if (!credentials) {
-    engine::Log::Errorf("The online account file {} is unusable ({}); moved aside, signing in anew", file.string(),
-                        reason);
-    MoveAside(file);
+    std::string problem;
+    if (std::optional<std::filesystem::path> aside = engine::DataFolder::MoveAside(file, &problem)) {
+      engine::Log::Errorf("The online account file {} is unusable ({}); moved it to {}, signing in anew",
+                          file.string(), reason, aside->string());
+    } else {
+      engine::Log::Errorf("The online account file {} is unusable ({}) and could not be moved aside ({})",
+                          file.string(), reason, problem);
+    }
   }
   return credentials;
 }

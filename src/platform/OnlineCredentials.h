@@ -22,7 +22,8 @@ struct OnlineCredentials {
   std::string ToText() const;
 
   // No file: nullopt without a line. A file that cannot be read or parsed is moved aside to
-  // "<name>.corrupt" with an error line, so a new sign-in does not destroy it.
+  // "<name>.corrupt-<unix time>" with an error line, so neither a new sign-in nor a later
+  // unusable file destroys it.
   static std::optional<OnlineCredentials> Load(const std::filesystem::path& file);
   // Writes through a temporary file with mode 0600 and renames it over the old one. False,
   // with an error line, when that fails.

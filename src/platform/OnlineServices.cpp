@@ -70,6 +70,9 @@ bool OnlineServices::StartEmbedded() {
   options.port = 0;
   options.databasePath = database->string();
   options.configPath = ConfigFile().string();
+  // The game's own file: a damaged one is kept aside and the game goes on with a new one
+  // (its account then signs in anew) rather than stay offline for good.
+  options.moveDamagedDatabaseAside = true;
   auto server = std::make_unique<backend::Server>(options);
   if (!server->Start()) {
     engine::Log::Error("The embedded backend did not start; playing offline");

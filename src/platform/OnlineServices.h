@@ -38,6 +38,7 @@ class OnlineServices {
 
   // Starts the embedded backend (when no URL was given) and the client. False, with an error
   // line, when the backend cannot start or the URL is unusable; the game then runs offline.
+  // A damaged embedded database is kept under a timestamped name and replaced by a new one.
   bool Start();
   // Stops the client (after one last try to deliver analytics), then the embedded backend.
   void Stop();

@@ -46,8 +46,8 @@ engine::Sprite Picture(const std::string& name, const engine::Sprite& standIn) {
 engine::Sprite Coin() { return Picture("coin", kit::Circle("coin stand-in", kGold, 96)); }
 
 engine::Sprite Backdrop() {
-  constexpr Color kTop{0.99f, 0.86f, 0.74f, 1.0f};
-  constexpr Color kBottom{0.93f, 0.66f, 0.55f, 1.0f};
+  static constexpr Color kTop{0.99f, 0.86f, 0.74f, 1.0f};
+  static constexpr Color kBottom{0.93f, 0.66f, 0.55f, 1.0f};
   return engine::Sprite::Paint("store backdrop", 4, 256,
                                [](int, int y) { return engine::Lerp(kTop, kBottom, static_cast<float>(y) / 255.0f); });
 }

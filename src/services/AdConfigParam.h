@@ -17,6 +17,33 @@ struct AdConfigParam {
   bool showInter = false;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AdConfigParam, interGap, appOpenGap, collapseGap, blockCount,
-                                                showNative, ageRestricted, showCollapse, baitRate, showInterStart,
-                                                showInter)
+// Read member by member (DecodeRemoteValue): a number that does not fit its field keeps
+// that field's default.
+template <typename Visitor>
+void VisitFields(AdConfigParam& policy, Visitor& visit) {
+  visit("interGap", policy.interGap);
+  visit("appOpenGap", policy.appOpenGap);
+  visit("collapseGap", policy.collapseGap);
+  visit("blockCount", policy.blockCount);
+  visit("showNative", policy.showNative);
+  visit("ageRestricted", policy.ageRestricted);
+  visit("showCollapse", policy.showCollapse);
+  visit("baitRate", policy.baitRate);
+  visit("showInterStart", policy.showInterStart);
+  visit("showInter", policy.showInter);
+}
+
+struct AdConfigParamWriter {
+  nlohmann::json& out;
+  template <typename T>
+  void operator()(const char* name, const T& value) {
+    out[name] = value;
+  }
+};
+
+// The policy as JSON, for the ads debug view.
+inline void to_json(nlohmann::json& json, const AdConfigParam& policy) {
+  json = nlohmann::json::object();
+  AdConfigParamWriter writer{json};
+  VisitFields(const_cast<AdConfigParam&>(policy), writer);
+}

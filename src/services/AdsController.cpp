@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/JsonFields.h"
 #include "engine/Camera.h"
 #include "engine/DebugOverlay.h"
 #include "engine/Engine.h"
@@ -111,13 +112,20 @@ AdConfigParam AdsController::GetAdConfigParam() const {
   if (!firebase) return {};
   std::string text = firebase->RemoteConfigText(kAdConfigKey);
   if (text.empty()) return {};
-  std::optional<AdConfigParam> decoded = DecodeRemoteValue<std::optional<AdConfigParam>>(text, std::nullopt);
-  if (decoded) return *decoded;
+  std::vector<std::string> outOfRange;
+  std::optional<AdConfigParam> decoded =
+      DecodeRemoteValue<std::optional<AdConfigParam>>(text, std::nullopt, &outOfRange);
+  if (decoded && outOfRange.empty()) return *decoded;
   if (text != badPolicyText_) {
     badPolicyText_ = text;
-    engine::Log::Errorf("The ad policy does not decode, the defaults apply: {}", text);
+    if (decoded) {
+      engine::Log::Errorf("The ad policy has numbers out of range ({}), their defaults apply: {}", outOfRange.front(),
+                          text);
+    } else {
+      engine::Log::Errorf("The ad policy does not decode, the defaults apply: {}", text);
+    }
   }
-  return {};
+  return decoded.value_or(AdConfigParam{});
 }
 
 bool AdsController::IsTestDevice() const {
@@ -509,7 +517,10 @@ engine::Routine AdsController::ReloadNativeAfter(float seconds) {
 
 void AdsController::OnGetNativeAd(const std::string& text) {
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_object() || !json.contains("id") || !json["id"].is_number_integer()) {
+  // The id is the plug-in's handle: one that does not fit would wrap round to another ad's.
+  int id = 0;
+  if (!json.is_object() || !json.contains("id") || !json["id"].is_number_integer() ||
+      jsonfields::DecodeInteger(json["id"], id) != jsonfields::NumberFit::Fits) {
     engine::Log::Errorf("OnGetNativeAd: not a native ad: {}", text);
     return;
   }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/JsonFields.h"
 #include "foundation/Singleton.h"
 #include "platform/BackendClient.h"
 
@@ -25,23 +26,44 @@ inline constexpr bool kIsOptional = false;
 template <typename T>
 inline constexpr bool kIsOptional<std::optional<T>> = true;
 
+// One remote value already parsed, decoded as T; nullopt when it does not decode. Plain
+// values, lists and records that name their fields (VisitFields) are read member by
+// member, so a number too large for its field keeps that field's default and is named in
+// rangeProblems instead of being converted; other types go through their from_json.
+template <typename T>
+std::optional<T> DecodeRemoteJson(const nlohmann::json& json, std::vector<std::string>* rangeProblems) {
+  if constexpr (jsonfields::IsDecodable<T>()) {
+    T value{};
+    std::vector<std::string> shapeProblems;
+    std::vector<std::string> numberProblems;
+    jsonfields::DecodeValue(json, value, shapeProblems, numberProblems);
+    if (!shapeProblems.empty()) return std::nullopt;
+    if (rangeProblems) rangeProblems->insert(rangeProblems->end(), numberProblems.begin(), numberProblems.end());
+    return value;
+  } else {
+    try {
+      return json.get<T>();
+    } catch (const nlohmann::json::exception&) {
+      return std::nullopt;
+    }
+  }
+}
+
 // A remote value's JSON text decoded as T. Empty text (no value anywhere) gives T's empty
 // value (nullopt, an empty list, an object with its own defaults); text that does not decode
 // as T gives the fallback. Never throws.
 template <typename T>
-T DecodeRemoteValue(const std::string& text, T fallback) {
+T DecodeRemoteValue(const std::string& text, T fallback, std::vector<std::string>* rangeProblems = nullptr) {
   if (text.empty()) return T{};
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) return fallback;
-  try {
-    if constexpr (kIsOptional<T>) {
-      if (json.is_null()) return T{};
-      return json.get<typename T::value_type>();
-    } else {
-      return json.get<T>();
-    }
-  } catch (const nlohmann::json::exception&) {
-    return fallback;
+  if constexpr (kIsOptional<T>) {
+    if (json.is_null()) return T{};
+    auto decoded = DecodeRemoteJson<typename T::value_type>(json, rangeProblems);
+    return decoded ? T(std::move(*decoded)) : fallback;
+  } else {
+    auto decoded = DecodeRemoteJson<T>(json, rangeProblems);
+    return decoded ? std::move(*decoded) : fallback;
   }
 }
 

@@ -407,9 +407,13 @@ void HomeScreenPanel::BuildCountryRanking() {
   std::string text = firebase ? firebase->RemoteConfigText("GlobalRanking") : std::string();
   std::vector<RankingDataFake> entries;
   if (!text.empty()) {
-    auto decoded = DecodeRemoteValue<std::optional<std::vector<RankingDataFake>>>(text, std::nullopt);
+    std::vector<std::string> outOfRange;
+    auto decoded = DecodeRemoteValue<std::optional<std::vector<RankingDataFake>>>(text, std::nullopt, &outOfRange);
     if (decoded) {
       entries = std::move(*decoded);
+      if (!outOfRange.empty()) {
+        engine::Log::Errorf("GlobalRanking has numbers out of range ({}); they count as 0", outOfRange.front());
+      }
     } else {
       engine::Log::Error("GlobalRanking is not a list of countries with points; no country ranking is shown");
     }

@@ -9,11 +9,6 @@
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
 
-void from_json(const nlohmann::json& json, RankingDataFake& entry) {
-  json.at("country").get_to(entry.country);
-  json.at("point").get_to(entry.point);
-}
-
 namespace {
 
 // Only plain letters make a flag name, so a remote value can never reach outside the

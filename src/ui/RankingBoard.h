@@ -18,7 +18,11 @@ struct RankingDataFake {
   int point = 0;
 };
 // Both members are required: an element without them does not decode.
-void from_json(const nlohmann::json& json, RankingDataFake& entry);
+template <typename Visitor>
+void VisitFields(RankingDataFake& entry, Visitor& visit) {
+  visit.Required("country", entry.country);
+  visit.Required("point", entry.point);
+}
 
 // One country board of the home screen: rank, flag, country and points.
 class RankingBoard : public engine::Component {

@@ -65,6 +65,14 @@ TEST_F(AnalyticsTest, RefusedBatchesStoreNothing)
          Bearer(user.token), 400},
         {"null parameter", R"({"events": [{"name": "b", "params": {"x": null}}]})", Bearer(user.token), 400},
         {"unknown event field", R"({"events": [{"name": "b", "when": 3}]})", Bearer(user.token), 400},
+        {"parameter given twice", R"({"events": [{"name": "b", "params": {"x": 1, "x": 2}}]})", Bearer(user.token),
+         400},
+        {"events given twice", R"({"events": [], "events": [{"name": "b"}]})", Bearer(user.token), 400},
+        {"NUL in an event name", R"({"events": [{"name": "level\u0000start"}]})", Bearer(user.token), 400},
+        {"control character in a parameter text",
+         R"({"events": [{"name": "b", "params": {"level": "1\u001b[2J"}}]})", Bearer(user.token), 400},
+        {"control character in a parameter name", R"({"events": [{"name": "b", "params": {"le\tvel": "1"}}]})",
+         Bearer(user.token), 400},
     };
     for (const auto& [name, body, headers, status] : cases) {
         SCOPED_TRACE(name);

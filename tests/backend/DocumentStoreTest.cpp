@@ -102,6 +102,22 @@ std::vector<RefusedWrite> RefusedWrites()
         {"country as null", 400, body([](nlohmann::json d) { return With(d, "country", nullptr); }), own},
         {"uid of someone else in the body", 400,
          body([](nlohmann::json d) { return With(d, "uid", "someone"); }), own},
+        {"score given twice", 400,
+         [](const Credentials& victim) {
+             std::string text = DocumentFor(victim.uid, 1).dump();
+             return text.substr(0, text.size() - 1) + R"(,"score":99})";
+         },
+         own},
+        {"NUL in the name", 400, [](const Credentials& victim) {
+             return R"({"uid":")" + victim.uid +
+                    R"(","displayName":"Capy\u0000bara","avatarId":3,"accId":300,"toolId":1000,"score":99,"country":"vn"})";
+         },
+         own},
+        {"line feed in the name", 400, body([](nlohmann::json d) { return With(d, "displayName", "Capy\nbara"); }), own},
+        {"escape character in the country", 400, body([](nlohmann::json d) { return With(d, "country", "v\x1bn"); }),
+         own},
+        {"C1 control character in the name", 400,
+         body([](nlohmann::json d) { return With(d, "displayName", "Capy\u0085bara"); }), own},
     };
 }
 
@@ -117,6 +133,14 @@ TEST_F(DocumentStoreTest, RefusedWritesLeaveTheStoredDocumentUnchanged)
         EXPECT_EQ(Put(victim.uid, write.body(victim), write.headers(victim, other)), write.status);
         EXPECT_EQ(Get(victim.uid), original);
     }
+}
+
+TEST_F(DocumentStoreTest, NamesInAnyScriptAreKeptAsSent)
+{
+    const Credentials user = SignIn();
+    const nlohmann::json document = DocumentFor(user.uid, 12, "Cápy 水豚 ✨ كابي");
+    ASSERT_EQ(Put(user.uid, document.dump(), Bearer(user.token)), 200);
+    EXPECT_EQ(Get(user.uid), document);
 }
 
 TEST_F(DocumentStoreTest, RefusalsCarryAnErrorText)

@@ -19,6 +19,7 @@ using LoadTest = BackendTest;
 // is overwritten many times; the last score written is the number of that write.
 TEST_F(LoadTest, ConcurrentClientsLoseNoWrite)
 {
+    WriteConfig(kManySignInsConfig);
     StartServer();
     std::vector<std::vector<Credentials>> owned(kClients);
     for (auto& users : owned) {

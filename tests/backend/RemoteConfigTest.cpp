@@ -2,39 +2,12 @@
 
 #include "backend/Log.h"
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
 namespace backend_test {
 namespace {
-
-// Collects what the backend logs while it lives.
-class CapturedLog {
-public:
-    CapturedLog() { backend::Log()->sinks().push_back(sink); }
-    ~CapturedLog()
-    {
-        auto& sinks = backend::Log()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-    }
-    bool Contains(const std::string& text) const
-    {
-        for (const std::string& line : sink->last_formatted()) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-};
 
 using RemoteConfigTest = BackendTest;
 
@@ -62,6 +35,7 @@ TEST_F(RemoteConfigTest, TextValuesAsTheyStandOtherValuesAsCompactJson)
 
 TEST_F(RemoteConfigTest, RankingDataIsTheTop50ByScoreOfTheStoredDocuments)
 {
+    WriteConfig(kManySignInsConfig);
     StartServer();
     std::vector<Credentials> users;
     for (int i = 0; i < 60; ++i) {

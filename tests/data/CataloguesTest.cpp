@@ -21,9 +21,12 @@ TEST(Catalogues, MalformedTextsAreErrorsNamingTheResource) {
     const char* message;
   };
   for (const Case& bad : {Case{"", "is not valid JSON"}, Case{"{}", "is not a JSON array"},
-                          Case{"[1]", "element 0 is not an object"}, Case{R"([{"price":"ten"}])", "[0].price"}}) {
+                          Case{"[1]", "element 0 is not an object"}, Case{R"([{"price":"ten"}])", "[0].price"},
+                          Case{R"([{"price":10},2])", "element 1 is not an object"},
+                          Case{R"([{"price":10},{"ad":"x"}])", "[1].ad"}}) {
     auto shop = ParseShopCatalogue("ShopData", bad.text);
     ASSERT_TRUE(shop.error.has_value()) << bad.text;
+    EXPECT_TRUE(shop.entries.empty()) << "an error gives no entries: " << bad.text;
     EXPECT_EQ(shop.error->resource, "ShopData");
     EXPECT_NE(shop.error->message.find(bad.message), std::string::npos) << shop.error->message;
   }
@@ -46,6 +49,31 @@ TEST(Catalogues, EventTasksKeepTheirRewardLists) {
   EXPECT_EQ(tasks.entries[0].type, EventType::HighScore);
   EXPECT_EQ(tasks.entries[0].rewardType, RewardType::TofuSkin);
   EXPECT_EQ(tasks.entries[0].reward, (std::vector<int>{19}));
+}
+
+TEST(Catalogues, NumbersOutOfTheirFieldsRangeAreErrorsNotConversions) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case& bad : {Case{R"([{"id":1e300}])", "[0].id is out of range"},
+                          Case{R"([{"id":1,"count":-1e19}])", "[0].count is out of range"},
+                          Case{R"([{"id":1,"day":4294967296}])", "[0].day is out of range"},
+                          Case{R"([{"id":1,"type":1e10}])", "[0].type is out of range"}}) {
+    auto items = ParseItemCatalogue("ItemData", bad.text);
+    ASSERT_TRUE(items.error.has_value()) << bad.text;
+    EXPECT_NE(items.error->message.find(bad.message), std::string::npos) << items.error->message;
+  }
+  auto rewards = ParseWinRewardCatalogue("WinRewardData", R"([{"level":1,"gold":1e23}])");
+  ASSERT_TRUE(rewards.error.has_value());
+  EXPECT_NE(rewards.error->message.find("[0].gold"), std::string::npos) << rewards.error->message;
+  auto level = ParseChallengeCatalogue("ChallengeData/SpaceModeData",
+                                       R"([{"id":1,"blocks":[0],"startSide":[0],"slideTime":[1e300],"startTime":[0]}])");
+  ASSERT_TRUE(level.error.has_value());
+  EXPECT_NE(level.error->message.find("[0].slideTime[0] is out of range"), std::string::npos) << level.error->message;
+  auto tasks = ParseChristmasCatalogue("ChristmasData", R"([{"id":1,"reward":[1e300]}])");
+  ASSERT_TRUE(tasks.error.has_value());
+  EXPECT_NE(tasks.error->message.find("[0].reward[0]"), std::string::npos) << tasks.error->message;
 }
 
 }  // namespace

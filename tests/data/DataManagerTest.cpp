@@ -8,11 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <sqlite3.h>
 
 #include "../../tools/SoundNames.h"
 #include "data/DataManager.h"
@@ -212,6 +217,89 @@ TEST_F(DataManagerTest, UnreadableRecordIsKeptBesideTheStoreAndAFreshOneUsed) {
     kept = text == "{\"gold\": 12,";
   }
   EXPECT_TRUE(kept);
+}
+
+// The texts kept beside the store as unreadable records.
+std::vector<std::string> KeptRecords(const std::filesystem::path& folder) {
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("PlayerData.unreadable-", 0) != 0) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    kept.emplace_back((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+  return kept;
+}
+
+// A record with one bad member keeps everything else, tells it in one line and keeps the
+// stored text beside the store before the next save overwrites it.
+TEST_F(DataManagerTest, ARecordWithOneBadMemberKeepsTheRestWithOneLineAndACopy) {
+  struct Case {
+    const char* text;
+    int gold;
+    int highScore;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"{\"gold\":20,\"nickname\":\"Capy\xFF\",\"highScore\":7}", 20, 7, "nickname"},
+      {R"({"gold":-5,"highScore":7})", 0, 7, "gold is negative"},
+      {R"({"gold":1e300,"highScore":7})", 0, 7, "gold is out of range"},
+  };
+  // The clock stands still, so every copy is made in the same second; none replaces another.
+  std::vector<std::string> keptSoFar;
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.text);
+    engine::KeyValueStore::SetString(DataManager::kPlayerDataKey, testCase.text);
+    engine::KeyValueStore::Save();
+    std::vector<std::string> errors;
+    auto previous = engine::Log::SetObserver([&](engine::Log::Level level, std::string_view line) {
+      if (level == engine::Log::Level::Error) errors.emplace_back(line);
+    });
+    DataManager* manager = Launch();
+    engine::Log::SetObserver(previous);
+    EXPECT_EQ(manager->playerData.gold, testCase.gold);
+    EXPECT_EQ(manager->playerData.highScore, testCase.highScore);
+    EXPECT_EQ(manager->playerData.nickname, "Capybara");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(testCase.named), std::string::npos) << errors[0];
+    keptSoFar.push_back(testCase.text);
+    std::vector<std::string> kept = KeptRecords(folder);
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected = keptSoFar;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+  }
+}
+
+// Another writer may have stored the record as bytes rather than text.
+TEST_F(DataManagerTest, ARecordStoredAsBytesIsReadOrKeptBesideTheStore) {
+  auto storeBytes = [&](const std::string& bytes) {
+    engine::KeyValueStore::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES ('PlayerData', ?1)", -1, &statement,
+                       nullptr);
+    sqlite3_bind_blob(statement, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    engine::KeyValueStore::Open(folder / "prefs.sqlite3");
+  };
+  storeBytes(R"({"gold":20})");
+  EXPECT_EQ(Launch()->playerData.gold, 20);
+  EXPECT_TRUE(KeptRecords(folder).empty());
+
+  const std::string binary("\x00\x01gold\xFF\x80", 8);
+  storeBytes(binary);
+  std::vector<std::string> errors;
+  auto previous = engine::Log::SetObserver([&](engine::Log::Level level, std::string_view line) {
+    if (level == engine::Log::Level::Error) errors.emplace_back(line);
+  });
+  DataManager* manager = Launch();
+  engine::Log::SetObserver(previous);
+  EXPECT_EQ(manager->playerData.gold, 0);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(KeptRecords(folder), std::vector<std::string>{binary});
 }
 
 TEST_F(DataManagerTest, TrackGameEventRaisesBestAndAddsTotals) {

@@ -84,4 +84,59 @@ TEST(PlayerDataFormat, MistypedMembersKeepDefaultsAndAreReported) {
   EXPECT_EQ(read.problems.size(), 3u);
 }
 
+// A number is checked against its field before it is converted: a double or a 64-bit
+// integer that does not fit must never reach the cast.
+TEST(PlayerDataFormat, NumbersOutOfTheirFieldsRangeKeepDefaultsAndAreReported) {
+  PlayerDataReadResult read = ReadPlayerData(
+      R"({"gold":1e300,"level":-1e300,"highScore":3000000000,"totalScore":12,"timeCdWatchAds":1e19,)"
+      R"("dayLoginCount":-2147483649,"buyShopCount":18446744073709551615,"rankingFetchTime":1e308,)"
+      R"("collections":[{"id":1e300,"name":"cat_2","status":1e20}],"ranking":{"score":-1e23},"lastDayLogin":3.0})");
+  ASSERT_TRUE(read.readable);
+  const PlayerData fresh;
+  EXPECT_EQ(read.data.gold, 0);
+  EXPECT_EQ(read.data.level, 0);
+  EXPECT_EQ(read.data.highScore, 0);
+  EXPECT_EQ(read.data.totalScore, 12);
+  EXPECT_EQ(read.data.timeCdWatchAds, 0);
+  EXPECT_EQ(read.data.dayLoginCount, fresh.dayLoginCount);
+  EXPECT_EQ(read.data.buyShopCount, 0);
+  EXPECT_EQ(read.data.rankingFetchTime, 1e308);
+  ASSERT_EQ(read.data.collections.size(), 1u);
+  EXPECT_EQ(read.data.collections[0].id, 0);
+  EXPECT_EQ(read.data.collections[0].name, "cat_2");
+  EXPECT_EQ(read.data.ranking.score, 0);
+  EXPECT_EQ(read.data.lastDayLogin, 3);
+  EXPECT_EQ(read.problems.size(), 9u);
+  for (const std::string& problem : read.problems) EXPECT_NE(problem.find("out of range"), std::string::npos) << problem;
+}
+
+TEST(PlayerDataFormat, ABadUtf8ByteCostsOnlyTheTextItSitsIn) {
+  PlayerDataReadResult read =
+      ReadPlayerData("{\"gold\":20,\"nickname\":\"Capy\xFF\xC3" "bara\",\"PLAYER_SKIN\":\"cat_2\",\"highScore\":40}");
+  ASSERT_TRUE(read.readable);
+  EXPECT_EQ(read.data.gold, 20);
+  EXPECT_EQ(read.data.nickname, "Capybara");
+  EXPECT_EQ(read.data.PLAYER_SKIN, "cat_2");
+  EXPECT_EQ(read.data.highScore, 40);
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_NE(read.problems[0].find("nickname"), std::string::npos) << read.problems[0];
+
+  PlayerData withBadText;
+  withBadText.nickname = "Capy\xFF";
+  withBadText.gold = 7;
+  PlayerDataReadResult again = ReadPlayerData(WritePlayerData(withBadText));
+  EXPECT_TRUE(again.problems.empty());
+  EXPECT_EQ(again.data.gold, 7);
+  EXPECT_EQ(again.data.nickname, "Capy\xEF\xBF\xBD");
+}
+
+TEST(PlayerDataFormat, NegativeGoldCountsAsZeroAndIsReported) {
+  PlayerDataReadResult read = ReadPlayerData(R"({"gold":-5,"highScore":9})");
+  ASSERT_TRUE(read.readable);
+  EXPECT_EQ(read.data.gold, 0);
+  EXPECT_EQ(read.data.highScore, 9);
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_NE(read.problems[0].find("gold is negative"), std::string::npos) << read.problems[0];
+}
+
 }  // namespace

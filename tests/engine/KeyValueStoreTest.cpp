@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <ostream>
 #include <iterator>
 #include <limits>
@@ -227,7 +231,7 @@ TEST_F(KeyValueStoreTest, AnEmptyFileIsTakenAsAFreshStore) {
   EXPECT_TRUE(MovedAside(folder_).empty());
 }
 
-enum class Damage { RandomBytes, ZeroedPages, Truncated, ForeignTable };
+enum class Damage { RandomBytes, ZeroedPages, Truncated, ForeignTable, WrongFreelistCount };
 
 struct DamageCase {
   const char* name;
@@ -260,6 +264,13 @@ class DamagedStoreTest : public KeyValueStoreTest, public ::testing::WithParamIn
         WriteBytes(file_, bytes);
         return bytes;
       }
+      case Damage::WrongFreelistCount: {
+        // Opens, but the integrity check finds it: its verdict spans lines.
+        std::string bytes = HealthyStoreBytes();
+        bytes[39] = 5;
+        WriteBytes(file_, bytes);
+        return bytes;
+      }
       case Damage::ForeignTable: {
         sqlite3* db = nullptr;
         sqlite3_open(file_.c_str(), &db);
@@ -284,6 +295,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithOneErrorLineAndAFreshStoreIsUsed) {
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find(file_.string()), std::string::npos) << errors_[0];
   EXPECT_NE(errors_[0].find(moved[0].string()), std::string::npos) << errors_[0];
+  EXPECT_EQ(errors_[0].find('\n'), std::string::npos) << "one line: " << errors_[0];
   if (GetParam().damage == Damage::RandomBytes) {
     EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), "stale journal");
   }
@@ -301,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest,
                          ::testing::Values(DamageCase{"RandomBytes", Damage::RandomBytes},
                                            DamageCase{"ZeroedPages", Damage::ZeroedPages},
                                            DamageCase{"Truncated", Damage::Truncated},
-                                           DamageCase{"ForeignTable", Damage::ForeignTable}),
+                                           DamageCase{"ForeignTable", Damage::ForeignTable},
+                                           DamageCase{"WrongFreelistCount", Damage::WrongFreelistCount}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueStoreTest, ADirectoryInPlaceOfTheFileIsMovedAside) {
@@ -329,6 +342,175 @@ TEST_F(KeyValueStoreTest, AStoreThatCanNeitherOpenNorMoveKeepsValuesInMemory) {
   EXPECT_EQ(KeyValueStore::GetInt("gold"), 5);
   EXPECT_FALSE(KeyValueStore::Save());
   EXPECT_EQ(errors_.size(), 1u);
+}
+
+// ---------------------------------------------------------------- faults of the disk
+
+// Runs body in a child process prepared first by prepare (false: it cannot be, and the
+// test is skipped). The child's failed expectations are printed there and fail the test
+// here.
+constexpr int kChildSkipped = 77;
+
+template <typename Prepare, typename Body>
+void RunInChild(const char* needs, Prepare prepare, Body body) {
+  std::cout.flush();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!prepare()) std::_Exit(kChildSkipped);
+    body();
+    KeyValueStore::Close();
+    std::cout.flush();
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died";
+  if (WEXITSTATUS(status) == kChildSkipped) GTEST_SKIP() << "needs " << needs;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's failures above";
+}
+
+// folder becomes a small disk of the child's own: a tmpfs in a private mount namespace.
+template <typename Body>
+void RunOnSmallDisk(const fs::path& folder, Body body) {
+  auto mountDisk = [&] {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0777") == 0;
+  };
+  RunInChild("root and a private mount namespace for a small disk", mountDisk, body);
+}
+
+// File permissions hold for the child: root gives up its rights first.
+template <typename Body>
+void RunAsOrdinaryUser(Body body) {
+  auto dropRoot = [] {
+    constexpr uid_t kNobody = 65534;
+    return ::geteuid() != 0 || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+  };
+  RunInChild("an ordinary user to run as", dropRoot, body);
+}
+
+// Fills the disk holding folder up to `leftBytes` free bytes.
+fs::path FillDisk(const fs::path& folder, std::size_t leftBytes) {
+  fs::path filler = folder / "filler";
+  {
+    std::ofstream out(filler, std::ios::binary);
+    std::string block(4096, 'x');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  fs::resize_file(filler, fs::file_size(filler) > leftBytes ? fs::file_size(filler) - leftBytes : 0);
+  return filler;
+}
+
+TEST_F(KeyValueStoreTest, AFullDiskAtOpeningKeepsTheStoreAndItsValuesAndSavesOnceThereIsSpace) {
+  RunOnSmallDisk(folder_, [&] {
+    KeyValueStore::Open(file_);
+    KeyValueStore::SetString("PlayerData", "{\"gold\":20}");
+    ASSERT_TRUE(KeyValueStore::Save());
+    KeyValueStore::Close();
+    fs::path filler = FillDisk(folder_, 8 * 1024);
+    errors_.clear();
+
+    KeyValueStore::Open(file_);
+    EXPECT_EQ(KeyValueStore::GetString("PlayerData"), "{\"gold\":20}");
+    KeyValueStore::SetString("PlayerData", "{\"gold\":32}");
+    EXPECT_FALSE(KeyValueStore::Save());
+    EXPECT_FALSE(KeyValueStore::Save());
+    EXPECT_TRUE(MovedAside(folder_).empty());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("cannot save: disk full"), std::string::npos) << errors_[0];
+
+    fs::remove(filler);
+    EXPECT_TRUE(KeyValueStore::Save());
+    Reopen();
+    EXPECT_EQ(KeyValueStore::GetString("PlayerData"), "{\"gold\":32}");
+    EXPECT_EQ(errors_.size(), 1u);
+  });
+}
+
+TEST_F(KeyValueStoreTest, ADiskThatFillsWhilePlayingCostsOneLineAndTheNextSaveWritesTheChanges) {
+  RunOnSmallDisk(folder_, [&] {
+    KeyValueStore::Open(file_);
+    KeyValueStore::SetString("PlayerData", "{\"gold\":20}");
+    ASSERT_TRUE(KeyValueStore::Save());
+    fs::path filler = FillDisk(folder_, 0);
+    errors_.clear();
+
+    KeyValueStore::SetString("PlayerData", "{\"gold\":32," + std::string(20000, ' ') + "}");
+    EXPECT_FALSE(KeyValueStore::Save());
+    EXPECT_FALSE(KeyValueStore::Save());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("cannot save: disk full"), std::string::npos) << errors_[0];
+
+    fs::remove(filler);
+    EXPECT_TRUE(KeyValueStore::Save());
+    Reopen();
+    EXPECT_EQ(KeyValueStore::GetString("PlayerData").substr(0, 11), "{\"gold\":32,");
+    EXPECT_TRUE(MovedAside(folder_).empty());
+  });
+}
+
+TEST_F(KeyValueStoreTest, AReadOnlyDiskKeepsTheStoreAndItsValuesAndSavesOnceWritable) {
+  RunOnSmallDisk(folder_, [&] {
+    KeyValueStore::Open(file_);
+    KeyValueStore::SetInt("gold", 20);
+    ASSERT_TRUE(KeyValueStore::Save());
+    KeyValueStore::Close();
+    ASSERT_EQ(::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    errors_.clear();
+
+    KeyValueStore::Open(file_);
+    EXPECT_EQ(KeyValueStore::GetInt("gold"), 20);
+    KeyValueStore::SetInt("gold", 32);
+    EXPECT_FALSE(KeyValueStore::Save());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("cannot save: read-only file system"), std::string::npos) << errors_[0];
+
+    ASSERT_EQ(::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+    EXPECT_TRUE(KeyValueStore::Save());
+    Reopen();
+    EXPECT_EQ(KeyValueStore::GetInt("gold"), 32);
+    EXPECT_TRUE(MovedAside(folder_).empty());
+  });
+}
+
+TEST_F(KeyValueStoreTest, AStoreThePlayerMayNotReadIsLeftAsItIsAndNeverWrittenOver) {
+  KeyValueStore::Open(file_);
+  KeyValueStore::SetInt("gold", 20);
+  ASSERT_TRUE(KeyValueStore::Save());
+  KeyValueStore::Close();
+  const std::string original = ReadBytes(file_);
+  fs::permissions(file_, fs::perms::none);
+  fs::permissions(folder_, fs::perms::all);
+
+  RunAsOrdinaryUser([&] {
+    KeyValueStore::Open(file_);
+    EXPECT_FALSE(KeyValueStore::HasKey("gold"));
+    KeyValueStore::SetInt("gold", 0);
+    EXPECT_FALSE(KeyValueStore::Save());
+    KeyValueStore::Close();
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("permission denied"), std::string::npos) << errors_[0];
+  });
+
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(file_), original);
+  EXPECT_TRUE(MovedAside(folder_).empty());
+}
+
+TEST_F(KeyValueStoreTest, ADataFolderThatCannotBeMadeIsToldOnce) {
+  fs::path blocked = folder_ / "a-file" / "data";
+  WriteBytes(folder_ / "a-file", "");
+  engine::DataFolder::Set(blocked);
+
+  engine::DataFolder::Path();
+  EXPECT_EQ(engine::DataFolder::FileNamed("ad_id.txt"), std::nullopt);
+  engine::DataFolder::Path();
+  engine::DataFolder::Reset();
+
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find(blocked.string()), std::string::npos) << errors_[0];
 }
 
 TEST_F(KeyValueStoreTest, TheStoreLivesInTheChosenDataFolderWhichIsMadeOnDemand) {

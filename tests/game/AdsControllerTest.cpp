@@ -258,6 +258,7 @@ TEST_F(AdsControllerTest, APolicyThatDoesNotDecodeGivesTheDefaultsAndOneLogLine)
       {"[1, 2]", true, 20, false},
       {R"({"blockCount": 7})", false, 7, false},
       {R"({"showInter": true, "unknown": 1})", false, 20, true},
+      {R"({"interGap": 1e23, "blockCount": 7})", true, 7, false},
   };
   firebase = engine::GameObject::Create("FirebaseController")->AddComponent<FirebaseController>();
   ads = EnsureAdsController();

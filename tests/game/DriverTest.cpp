@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/ScriptParser.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/WallClock.h"
 #include "scenes/DemoButton.h"
 #include "scenes/DemoCounter.h"
 #include "scenes/Scenes.h"
@@ -433,3 +435,48 @@ TEST(CommandLineTest, RejectsBadFlagsWithOneMessage) {
 }
 
 }  // namespace
+
+// A date the clock cannot hold used to wrap round to another day without a word.
+TEST(CommandLineTest, PinsOnlyDatesOfTheYears1970To9999) {
+  struct Case {
+    const char* time;
+    std::optional<std::int64_t> unixSeconds;
+  };
+  const Case cases[] = {
+      {"1970-01-01T00:00:00Z", 0},
+      {"9999-12-31T23:59:59Z", 253402300799},
+      {"2262-04-12T00:00:00Z", 9223372800},
+      {"2028-02-29T12:00:00Z", 1835438400},
+      {"1243-01-01T00:00:00Z", std::nullopt},
+      {"1969-12-31T23:59:59Z", std::nullopt},
+      {"0000-01-01T00:00:00Z", std::nullopt},
+      {"2027-02-29T00:00:00Z", std::nullopt},
+      {"2026-04-31T00:00:00Z", std::nullopt},
+  };
+  for (const Case& testCase : cases) {
+    auto result = app::CommandLine::Parse({"--now", testCase.time});
+    auto line = app::ScriptParser::ParseLine(std::string("set_now ") + testCase.time);
+    if (testCase.unixSeconds) {
+      ASSERT_TRUE(result.ok()) << testCase.time << ": " << result.error;
+      ASSERT_TRUE(line.command) << testCase.time << ": " << line.error;
+      engine::WallClock::Pin(*result.options.now);
+      EXPECT_EQ(engine::WallClock::UnixSeconds(), *testCase.unixSeconds) << testCase.time;
+      EXPECT_EQ(line.command->moment, *result.options.now) << testCase.time;
+    } else {
+      EXPECT_FALSE(result.ok()) << testCase.time;
+      EXPECT_NE(result.error.find("1970 to 9999"), std::string::npos) << result.error;
+      EXPECT_FALSE(line.command) << testCase.time;
+      EXPECT_NE(line.error.find("1970 to 9999"), std::string::npos) << line.error;
+    }
+  }
+  engine::WallClock::Unpin();
+}
+
+TEST(DriverClockTest, AdvancingStopsAtTheEndsOfTheCalendarInsteadOfWrapping) {
+  engine::WallClock::Pin(*engine::WallClock::ParseIso("9999-12-31T23:59:59Z"));
+  engine::WallClock::Advance(1e300);
+  EXPECT_EQ(engine::WallClock::ToLocal(engine::WallClock::Now()).tm_year + 1900, 10000);
+  engine::WallClock::Advance(-1e300);
+  EXPECT_EQ(engine::WallClock::UnixSeconds(), -62135596800);
+  engine::WallClock::Unpin();
+}

@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/Server.h"
 #include "backend/Storage.h"
@@ -122,15 +125,30 @@ TEST_F(BackendClientTest, AnAccountOfAnotherBackendIsNotUsed) {
   EXPECT_FALSE(MakeClient()->HasUser());
 }
 
+// The texts of the moved-aside account files, oldest name first.
+std::vector<std::string> MovedAsideAccounts(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("online_account.json.corrupt-", 0) == 0) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> texts;
+  for (const auto& file : files) texts.push_back(ReadAll(file));
+  return texts;
+}
+
 TEST_F(BackendClientTest, ACorruptAccountFileIsMovedAsideAndANewUserSignsIn) {
   std::ofstream(credentialsFile()) << "{\"uid\": 12, garbage";
   LogLines log;
   auto client = MakeClient();
   EXPECT_FALSE(client->HasUser());
   EXPECT_TRUE(log.HasContaining(Log::Level::Error, "online account file"));
-  std::filesystem::path aside = credentialsFile();
-  aside += ".corrupt";
-  EXPECT_EQ(ReadAll(aside), "{\"uid\": 12, garbage");
+  EXPECT_EQ(MovedAsideAccounts(folder.path()), std::vector<std::string>{"{\"uid\": 12, garbage"});
+
+  // A second unusable file in the same second is kept beside the first.
+  std::ofstream(credentialsFile()) << "second";
+  client = MakeClient();
+  EXPECT_EQ(MovedAsideAccounts(folder.path()), (std::vector<std::string>{"{\"uid\": 12, garbage", "second"}));
 
   platform::SignInResult result = SignIn(*client);
   ASSERT_TRUE(result.ok) << result.error;
@@ -233,8 +251,9 @@ TEST_F(BackendClientTest, EventsThatCannotBeSentAreRefusedAtOnce) {
   LogLines log;
   client->TrackEvent({"", {}});
   client->TrackEvent({"ad_impression", {{"value", std::numeric_limits<double>::infinity()}}});
+  client->TrackEvent({"level_start", {{"level", std::string("1\n2")}}});  // the backend would refuse the batch
   EXPECT_EQ(client->queuedEventCount(), 0u);
-  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines().size(), 3u);
 }
 
 TEST_F(BackendClientTest, TheTokenNeverAppearsInALogLine) {
@@ -253,6 +272,99 @@ TEST_F(BackendClientTest, TheTokenNeverAppearsInALogLine) {
   ASSERT_TRUE(stored);
   ASSERT_FALSE(log.lines().empty());
   for (const LogLines::Line& line : log.lines()) EXPECT_EQ(line.text.find(stored->token), std::string::npos) << line.text;
+}
+
+// The backend started with a new database (the old one was damaged): the stored token is
+// unknown to it.
+TEST_F(BackendClientTest, AStoredAccountTheBackendNoLongerKnowsIsReplacedByANewSignIn) {
+  const std::string formerUid = "0123456789abcdef0123456789abcdef";
+  platform::OnlineCredentials{formerUid, std::string(64, 'c'), "test"}.Save(credentialsFile());
+  auto client = MakeClient();
+  ASSERT_EQ(client->uid(), formerUid);
+
+  platform::BackendResult written = Put(*client, DocumentOf(formerUid, 7));
+  ASSERT_TRUE(written.ok) << written.error;
+  const std::string uid = client->uid();
+  EXPECT_NE(uid, formerUid);
+  std::optional<backend::Document> stored = server->GetStorage().GetDocument(uid);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->score, 7);
+  EXPECT_EQ(stored->uid, uid);
+  std::optional<platform::OnlineCredentials> kept = platform::OnlineCredentials::Parse(ReadAll(credentialsFile()));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->uid, uid);
+
+  client->TrackEvent({"level_start", {{"level", std::string("1")}}});
+  ASSERT_TRUE(WaitFor([&] { return client->deliveredEventCount() == 1; }));
+  EXPECT_EQ(server->GetStorage().EventsOf(uid).size(), 1u);
+}
+
+TEST_F(BackendClientTest, QueuedAnalyticsAlsoRenewAnAccountTheBackendNoLongerKnows) {
+  const std::string formerUid = "fedcba9876543210fedcba9876543210";
+  platform::OnlineCredentials{formerUid, std::string(64, 'd'), "test"}.Save(credentialsFile());
+  auto client = MakeClient();
+  client->TrackEvent({"level_start", {{"level", std::string("2")}}});
+  ASSERT_TRUE(WaitFor([&] { return client->deliveredEventCount() == 1; }));
+  EXPECT_NE(client->uid(), formerUid);
+  EXPECT_EQ(server->GetStorage().EventsOf(client->uid()).size(), 1u);
+}
+
+// A stand-in backend that asks for pauses: analytics once for 1 s, documents for 30 s.
+class PausingBackend {
+ public:
+  PausingBackend() {
+    local.server.Post("/v1/analytics/events", [this](const httplib::Request&, httplib::Response& response) {
+      std::lock_guard lock(mutex);
+      analyticsCalls.push_back(std::chrono::steady_clock::now());
+      if (analyticsCalls.size() == 1) {
+        response.status = 429;
+        response.set_header("Retry-After", "1");
+        response.set_content(R"({"error": "too many analytics events"})", "application/json");
+        return;
+      }
+      response.set_content(R"({"stored": 1})", "application/json");
+    });
+    local.server.Put(R"(/v1/documents/data/(\w+))", [this](const httplib::Request&, httplib::Response& response) {
+      std::lock_guard lock(mutex);
+      ++documentCalls;
+      response.status = 429;
+      response.set_header("Retry-After", "30");
+      response.set_content(R"({"error": "slow down"})", "application/json");
+    });
+    local.Start();
+  }
+
+  online_test::LocalServer local;
+  std::mutex mutex;
+  std::vector<std::chrono::steady_clock::time_point> analyticsCalls;
+  int documentCalls = 0;
+};
+
+TEST_F(BackendClientTest, RetryAfterIsHonoured) {
+  PausingBackend pausing;
+  platform::OnlineCredentials{"pauseduser", std::string(64, 'e'), "test"}.Save(credentialsFile());
+  BackendClient::Settings settings;
+  settings.baseUrl = pausing.local.Url();
+  settings.credentialsFile = credentialsFile();
+  settings.backendName = "test";
+  settings.retrySeconds = 0.05;
+  BackendClient client(settings);
+
+  client.TrackEvent({"level_start", {{"level", std::string("1")}}});
+  ASSERT_TRUE(WaitFor([&] { return client.deliveredEventCount() == 1; }));
+  {
+    std::lock_guard lock(pausing.mutex);
+    ASSERT_EQ(pausing.analyticsCalls.size(), 2u) << "one refused send, one after the pause";
+    EXPECT_GE(pausing.analyticsCalls[1] - pausing.analyticsCalls[0], 950ms);
+  }
+
+  platform::BackendResult first = Put(client, DocumentOf("pauseduser", 1));
+  EXPECT_EQ(first.status, 429);
+  platform::BackendResult second = Put(client, DocumentOf("pauseduser", 2));
+  EXPECT_EQ(second.status, 429);
+  EXPECT_NE(second.error.find("wait"), std::string::npos) << second.error;
+  std::lock_guard lock(pausing.mutex);
+  EXPECT_EQ(pausing.documentCalls, 1) << "the second write waited instead of asking again";
 }
 
 TEST_F(BackendClientTest, StoppingCancelsWaitingRequestsAndJoinsPromptly) {
