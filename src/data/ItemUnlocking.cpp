@@ -3,13 +3,14 @@
 #include <algorithm>
 
 namespace ItemUnlocking {
+
+SaveDataItem EntryFor(const ItemData& item, SaveDataItem::ItemStatus status) {
+  return SaveDataItem{item.id, item.name, item.displayname, status, item.type, item.unlocktype};
+}
+
 namespace {
 
 using Status = SaveDataItem::ItemStatus;
-
-SaveDataItem EntryFor(const ItemData& item, Status status) {
-  return SaveDataItem{item.id, item.name, item.displayname, status, item.type, item.unlocktype};
-}
 
 bool OwnedFromStart(ItemUnlockType type) {
   return type == ItemUnlockType::OwnedFromStart || type == ItemUnlockType::PetBox || type == ItemUnlockType::Event;

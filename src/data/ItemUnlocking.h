@@ -13,6 +13,8 @@
 namespace ItemUnlocking {
 
 SaveDataItem* FindEntry(PlayerData& data, int itemId);
+// A collection entry for the item, with the given status.
+SaveDataItem EntryFor(const ItemData& item, SaveDataItem::ItemStatus status);
 
 // Owned from the start: unlock types 6, 7 and 10 get an entry (or are raised) to HasClaim.
 void GrantStartingItems(PlayerData& data, const std::vector<ItemData>& items);

@@ -207,8 +207,7 @@ void StorePanel::GiveTradedItem() {
   }
   ItemData item = *candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
   PlayerData& record = data->playerData;
-  record.collections.push_back(
-      SaveDataItem{item.id, item.name, item.displayname, Status::HasClaim, item.type, item.unlocktype});
+  record.collections.push_back(ItemUnlocking::EntryFor(item, Status::HasClaim));
   UIController* ui = CurrentUI();
   if (ui && ui->unlockItemPopup) ui->unlockItemPopup->Show(item, false);
   record.buyShopCount += 1;

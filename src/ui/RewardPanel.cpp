@@ -40,14 +40,7 @@ void MarkUnlocked(PlayerData& record, const ItemData& item) {
     if (entry->status != Status::HasClaim && entry->status != Status::HasUsed) entry->status = Status::HasUnlocked;
     return;
   }
-  SaveDataItem entry;
-  entry.id = item.id;
-  entry.name = item.name;
-  entry.displayName = item.displayname;
-  entry.type = item.type;
-  entry.unlockType = item.unlocktype;
-  entry.status = Status::HasUnlocked;
-  record.collections.push_back(std::move(entry));
+  record.collections.push_back(ItemUnlocking::EntryFor(item, Status::HasUnlocked));
 }
 
 bool Visible(const engine::Ref<engine::Button>& button) {

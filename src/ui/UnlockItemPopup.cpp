@@ -32,14 +32,7 @@ void MarkClaimed(PlayerData& record, const ItemData& item) {
     if (entry->status != Status::HasUsed) entry->status = Status::HasClaim;
     return;
   }
-  SaveDataItem entry;
-  entry.id = item.id;
-  entry.name = item.name;
-  entry.displayName = item.displayname;
-  entry.type = item.type;
-  entry.unlockType = item.unlocktype;
-  entry.status = Status::HasClaim;
-  record.collections.push_back(std::move(entry));
+  record.collections.push_back(ItemUnlocking::EntryFor(item, Status::HasClaim));
 }
 
 }  // namespace
