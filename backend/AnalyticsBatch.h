@@ -10,8 +10,8 @@
 namespace backend {
 
 struct AnalyticsBatch {
-    std::optional<std::vector<AnalyticsEvent>> events; // set when the body is acceptable
-    std::string error;                                 // why it is not, for the 400 answer
+  std::optional<std::vector<AnalyticsEvent>> events;  // set when the body is acceptable
+  std::string error;                                  // why it is not, for the 400 answer
 };
 
 // Reads {"events": [{"name": "...", "params": {...}}]}: every name non-empty text, every
@@ -19,4 +19,4 @@ struct AnalyticsBatch {
 // the whole batch. Never throws.
 AnalyticsBatch ParseAnalyticsBatch(std::string_view body);
 
-} // namespace backend
+}  // namespace backend

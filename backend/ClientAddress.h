@@ -13,4 +13,4 @@ std::string ClientAddressKey(std::string_view address);
 // The peer of a connected socket as text, empty when it cannot be told.
 std::string PeerAddress(int socket);
 
-} // namespace backend
+}  // namespace backend

@@ -14,27 +14,26 @@ namespace backend {
 // memory but never a worker. Refusals (over a cap, too slow, malformed framing) are
 // answered here with a short JSON error, and the connection is closed.
 class ConnectionReactor {
-public:
-    // Serves one whole request read from `socket`, writing its answer there; true when the
-    // connection may stay open. `lastRequest` asks to close it after this answer.
-    using ServeRequest =
-        std::function<bool(int socket, const std::string& request, bool lastRequest)>;
+ public:
+  // Serves one whole request read from `socket`, writing its answer there; true when the
+  // connection may stay open. `lastRequest` asks to close it after this answer.
+  using ServeRequest = std::function<bool(int socket, const std::string& request, bool lastRequest)>;
 
-    ConnectionReactor(ConnectionLimits limits, int workerThreads, ServeRequest serve);
-    ~ConnectionReactor();
-    ConnectionReactor(const ConnectionReactor&) = delete;
-    ConnectionReactor& operator=(const ConnectionReactor&) = delete;
+  ConnectionReactor(ConnectionLimits limits, int workerThreads, ServeRequest serve);
+  ~ConnectionReactor();
+  ConnectionReactor(const ConnectionReactor&) = delete;
+  ConnectionReactor& operator=(const ConnectionReactor&) = delete;
 
-    // Takes over an accepted socket. Safe from any thread; closes it once stopped.
-    void Adopt(int socket);
+  // Takes over an accepted socket. Safe from any thread; closes it once stopped.
+  void Adopt(int socket);
 
-    // Lets the requests already read be answered, closes every connection and joins the
-    // threads. Safe to call twice.
-    void Stop();
+  // Lets the requests already read be answered, closes every connection and joins the
+  // threads. Safe to call twice.
+  void Stop();
 
-private:
-    struct State;
-    std::unique_ptr<State> state;
+ private:
+  struct State;
+  std::unique_ptr<State> state;
 };
 
-} // namespace backend
+}  // namespace backend

@@ -12,4 +12,4 @@ namespace backend {
 // in the process; tests may add sinks to it.
 std::shared_ptr<spdlog::logger> Log();
 
-} // namespace backend
+}  // namespace backend

@@ -20,4 +20,4 @@ std::string RankingDataText(Storage& storage);
 // stored documents unless the configuration pins it.
 nlohmann::json RemoteValues(const ServerConfig& config, Storage& storage);
 
-} // namespace backend
+}  // namespace backend

@@ -9,7 +9,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-} // namespace httplib
+}  // namespace httplib
 
 namespace backend {
 
@@ -19,30 +19,30 @@ struct ServerConfig;
 // The backend's HTTP interface. Answers are JSON; refusals are {"error": "..."} with the
 // status. Tokens never reach a log line.
 class RequestHandlers {
-public:
-    RequestHandlers(const ServerConfig& config, Storage& storage);
+ public:
+  RequestHandlers(const ServerConfig& config, Storage& storage);
 
-    void Register(httplib::Server& server);
+  void Register(httplib::Server& server);
 
-    // Fills an empty refusal body with {"error": "..."}; used as the server's error handler.
-    static void DescribeError(httplib::Response& response);
+  // Fills an empty refusal body with {"error": "..."}; used as the server's error handler.
+  static void DescribeError(httplib::Response& response);
 
-private:
-    void Probe(const httplib::Request& request, httplib::Response& response);
-    void Geolocation(const httplib::Request& request, httplib::Response& response);
-    void SignIn(const httplib::Request& request, httplib::Response& response);
-    void Config(const httplib::Request& request, httplib::Response& response);
-    void PutDocument(const httplib::Request& request, httplib::Response& response);
-    void GetDocument(const httplib::Request& request, httplib::Response& response);
-    void Analytics(const httplib::Request& request, httplib::Response& response);
+ private:
+  void Probe(const httplib::Request& request, httplib::Response& response);
+  void Geolocation(const httplib::Request& request, httplib::Response& response);
+  void SignIn(const httplib::Request& request, httplib::Response& response);
+  void Config(const httplib::Request& request, httplib::Response& response);
+  void PutDocument(const httplib::Request& request, httplib::Response& response);
+  void GetDocument(const httplib::Request& request, httplib::Response& response);
+  void Analytics(const httplib::Request& request, httplib::Response& response);
 
-    // The uid whose token the request carries as "Authorization: Bearer TOKEN".
-    std::optional<std::string> Authenticate(const httplib::Request& request);
+  // The uid whose token the request carries as "Authorization: Bearer TOKEN".
+  std::optional<std::string> Authenticate(const httplib::Request& request);
 
-    const ServerConfig& config;
-    Storage& storage;
-    RateLimiter signIns;         // by client address
-    RateLimiter analyticsEvents; // by user
+  const ServerConfig& config;
+  Storage& storage;
+  RateLimiter signIns;          // by client address
+  RateLimiter analyticsEvents;  // by user
 };
 
-} // namespace backend
+}  // namespace backend

@@ -12,4 +12,4 @@ std::string RandomHex(std::size_t byteCount);
 // Lower-case hex SHA-256 digest of `text`. Tokens are kept only in this form.
 std::string Sha256Hex(std::string_view text);
 
-} // namespace backend
+}  // namespace backend

@@ -19,13 +19,13 @@ namespace backend {
 // Malformed parts are logged and replaced by their defaults (no values, an empty
 // geolocation default, the default limits).
 struct ServerConfig {
-    std::map<std::string, std::string> values;
-    GeoTable geo;
-    ServerLimits limits;
+  std::map<std::string, std::string> values;
+  GeoTable geo;
+  ServerLimits limits;
 
-    static ServerConfig Parse(std::string_view text);
-    // An empty path means no file: the defaults. A missing or unreadable file is logged.
-    static ServerConfig Load(const std::string& path);
+  static ServerConfig Parse(std::string_view text);
+  // An empty path means no file: the defaults. A missing or unreadable file is logged.
+  static ServerConfig Load(const std::string& path);
 };
 
-} // namespace backend
+}  // namespace backend

@@ -16,4 +16,4 @@ std::optional<nlohmann::ordered_json> ParseStrictJson(std::string_view text, std
 // Whether UTF-8 text holds a control character (U+0000 to U+001F, U+007F to U+009F).
 bool HasControlCharacter(std::string_view text);
 
-} // namespace backend
+}  // namespace backend

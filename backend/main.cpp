@@ -38,91 +38,87 @@ Options:
 Logs go to stderr. Stop with Ctrl-C or SIGTERM.
 )";
 
-bool ReadPort(const std::string& text, int& port)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > 65535) {
-        return false;
-    }
-    port = static_cast<int>(value);
-    return true;
+bool ReadPort(const std::string& text, int& port) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 0 || value > 65535) {
+    return false;
+  }
+  port = static_cast<int>(value);
+  return true;
 }
 
 // Fills `options`; false (after printing why) when the command line is wrong.
-bool ReadArguments(int argc, char** argv, backend::ServerOptions& options, bool& help)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view flag = argv[i];
-        if (flag == "--help" || flag == "-h") {
-            help = true;
-            return true;
-        }
-        if (flag == "--verbose") {
-            backend::Log()->set_level(spdlog::level::debug);
-            continue;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "capybara-backend: %s needs a value (see --help)\n", argv[i]);
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (flag == "--address") {
-            options.address = value;
-        } else if (flag == "--port") {
-            if (!ReadPort(value, options.port)) {
-                std::fprintf(stderr, "capybara-backend: bad port \"%s\"\n", value.c_str());
-                return false;
-            }
-        } else if (flag == "--database") {
-            options.databasePath = value;
-        } else if (flag == "--config") {
-            options.configPath = value;
-        } else if (flag == "--synchronous") {
-            if (value != "full" && value != "normal") {
-                std::fprintf(stderr, "capybara-backend: --synchronous takes full or normal, not \"%s\"\n",
-                             value.c_str());
-                return false;
-            }
-            options.durableWrites = value == "full";
-        } else {
-            std::fprintf(stderr, "capybara-backend: unknown option %s (see --help)\n", argv[i - 1]);
-            return false;
-        }
+bool ReadArguments(int argc, char** argv, backend::ServerOptions& options, bool& help) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      help = true;
+      return true;
     }
-    return true;
+    if (flag == "--verbose") {
+      backend::Log()->set_level(spdlog::level::debug);
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "capybara-backend: %s needs a value (see --help)\n", argv[i]);
+      return false;
+    }
+    const std::string value = argv[++i];
+    if (flag == "--address") {
+      options.address = value;
+    } else if (flag == "--port") {
+      if (!ReadPort(value, options.port)) {
+        std::fprintf(stderr, "capybara-backend: bad port \"%s\"\n", value.c_str());
+        return false;
+      }
+    } else if (flag == "--database") {
+      options.databasePath = value;
+    } else if (flag == "--config") {
+      options.configPath = value;
+    } else if (flag == "--synchronous") {
+      if (value != "full" && value != "normal") {
+        std::fprintf(stderr, "capybara-backend: --synchronous takes full or normal, not \"%s\"\n", value.c_str());
+        return false;
+      }
+      options.durableWrites = value == "full";
+    } else {
+      std::fprintf(stderr, "capybara-backend: unknown option %s (see --help)\n", argv[i - 1]);
+      return false;
+    }
+  }
+  return true;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    backend::ServerOptions options;
-    options.port = 8080;
-    options.databasePath = "capybara-backend.db";
-    bool help = false;
-    if (!ReadArguments(argc, argv, options, help)) {
-        return 2;
-    }
-    if (help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-
-    // Block the stop signals before any thread starts so only sigwait receives them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
-    backend::Server server(options);
-    if (!server.Start()) {
-        return 1;
-    }
-    int received = 0;
-    sigwait(&stopSignals, &received);
-    backend::Log()->info("signal {} received, stopping", received);
-    server.Stop();
+int main(int argc, char** argv) {
+  backend::ServerOptions options;
+  options.port = 8080;
+  options.databasePath = "capybara-backend.db";
+  bool help = false;
+  if (!ReadArguments(argc, argv, options, help)) {
+    return 2;
+  }
+  if (help) {
+    std::fputs(kUsage, stdout);
     return 0;
+  }
+
+  // Block the stop signals before any thread starts so only sigwait receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  backend::Server server(options);
+  if (!server.Start()) {
+    return 1;
+  }
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  backend::Log()->info("signal {} received, stopping", received);
+  server.Stop();
+  return 0;
 }

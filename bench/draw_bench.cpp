@@ -37,8 +37,8 @@ void BuildWorld(const engine::Sprite& block, const engine::Sprite& icon) {
   camera->AddComponent<engine::Camera>()->orthographicSize = 4.8f;
   for (int index = 0; index < kSprites; ++index) {
     auto* object = engine::GameObject::Create("Sprite" + std::to_string(index));
-    object->transform().SetPosition({static_cast<float>(index % 10) * 0.5f - 2.5f,
-                                     static_cast<float>(index / 10) * 0.6f - 4.5f, 0.0f});
+    object->transform().SetPosition(
+        {static_cast<float>(index % 10) * 0.5f - 2.5f, static_cast<float>(index / 10) * 0.6f - 4.5f, 0.0f});
     auto* sprite = object->AddComponent<engine::SpriteRenderer>();
     bool isBlock = index % 3 != 0;
     sprite->sprite = isBlock ? block : icon;
@@ -65,8 +65,10 @@ void BuildInterface(const engine::Sprite& icon) {
                                                   item < 4 ? 30.0f : -30.0f};
       child->transform().rect.sizeDelta = {56.0f, 56.0f};
       auto* image = child->AddComponent<engine::Image>();
-      if (item % 2 == 0) image->sprite = icon;
-      else image->color = {0.9f, 0.9f, 0.9f, item == 3 ? 0.5f : 1.0f};
+      if (item % 2 == 0)
+        image->sprite = icon;
+      else
+        image->color = {0.9f, 0.9f, 0.9f, item == 3 ? 0.5f : 1.0f};
     }
     auto* labelObject = engine::GameObject::Create("Label", panel);
     labelObject->transform().isRect = true;

@@ -14,9 +14,6 @@
 #include "app/RunBot.h"
 #include "data/DataManager.h"
 #include "engine/Audio.h"
-#include "platform/AdSimulationSettings.h"
-#include "platform/OnlineServices.h"
-#include "ui/HomeScreenPanel.h"
 #include "engine/Button.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -28,8 +25,11 @@
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/WallClock.h"
+#include "platform/AdSimulationSettings.h"
+#include "platform/OnlineServices.h"
 #include "run/GameController.h"
 #include "scenes/Scenes.h"
+#include "ui/HomeScreenPanel.h"
 
 namespace {
 

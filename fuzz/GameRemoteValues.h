@@ -28,7 +28,8 @@ inline bool SamePolicy(const AdConfigParam& left, const AdConfigParam& right) {
 
 inline void DecodeAsEveryRemoteValue(const std::string& text) {
   std::vector<std::string> outOfRange;
-  std::optional<AdConfigParam> policy = DecodeRemoteValue<std::optional<AdConfigParam>>(text, std::nullopt, &outOfRange);
+  std::optional<AdConfigParam> policy =
+      DecodeRemoteValue<std::optional<AdConfigParam>>(text, std::nullopt, &outOfRange);
   if (policy) {
     // What was taken must read back the same.
     std::vector<std::string> again;

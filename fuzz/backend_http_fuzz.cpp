@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "backend/Log.h"
 #include "backend/RequestFramer.h"

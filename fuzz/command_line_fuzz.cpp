@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::int64_t kFirstSecond = -86400;                 // 1970-01-01 less a day
-constexpr std::int64_t kLastSecond = 253402300800 + 86400;    // 10000-01-01 and a day
+constexpr std::int64_t kFirstSecond = -86400;               // 1970-01-01 less a day
+constexpr std::int64_t kLastSecond = 253402300800 + 86400;  // 10000-01-01 and a day
 
 void CheckMoment(const engine::WallClock::TimePoint& moment) {
   std::int64_t seconds = std::chrono::floor<std::chrono::seconds>(moment.time_since_epoch()).count();

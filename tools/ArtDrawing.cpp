@@ -79,7 +79,8 @@ void DrawDots(Canvas& canvas, const Shape& clip, Color accent, float spacing, fl
   int row = 0;
   for (float y = clip.min.y; y < clip.max.y + spacing; y += spacing * 0.87f, ++row) {
     float shift = row % 2 == 0 ? 0.0f : spacing * 0.5f;
-    for (float x = clip.min.x + shift; x < clip.max.x + spacing; x += spacing) canvas.Fill(Circle({x, y}, radius), accent, clip);
+    for (float x = clip.min.x + shift; x < clip.max.x + spacing; x += spacing)
+      canvas.Fill(Circle({x, y}, radius), accent, clip);
   }
 }
 
@@ -106,7 +107,8 @@ void DrawChecks(Canvas& canvas, const Shape& clip, Color accent, float size) {
 void DrawWaves(Canvas& canvas, const Shape& clip, Color accent, float spacing) {
   for (float y = clip.min.y + spacing * 0.5f; y < clip.max.y + spacing; y += spacing) {
     std::vector<Point> wave;
-    for (float x = clip.min.x - 8.0f; x <= clip.max.x + 8.0f; x += 4.0f) wave.push_back({x, y + std::sin(x * 0.12f) * spacing * 0.22f});
+    for (float x = clip.min.x - 8.0f; x <= clip.max.x + 8.0f; x += 4.0f)
+      wave.push_back({x, y + std::sin(x * 0.12f) * spacing * 0.22f});
     canvas.Fill(Polyline(wave, spacing * 0.2f), accent, clip);
   }
 }
@@ -124,7 +126,8 @@ void DrawStars(Canvas& canvas, const Shape& clip, Color accent, Pick& pick) {
 void DrawRainbow(Canvas& canvas, const Shape& clip, float spacing) {
   int band = 0;
   for (float y = clip.min.y - spacing; y < clip.max.y + spacing; y += spacing, ++band) {
-    canvas.Fill(Polyline({{clip.min.x - 20.0f, y}, {clip.max.x + 20.0f, y + 30.0f}}, spacing), Hsv(band * 55.0f, 0.5f, 1.0f), clip);
+    canvas.Fill(Polyline({{clip.min.x - 20.0f, y}, {clip.max.x + 20.0f, y + 30.0f}}, spacing),
+                Hsv(band * 55.0f, 0.5f, 1.0f), clip);
   }
 }
 
@@ -133,7 +136,8 @@ void DrawMarble(Canvas& canvas, const Shape& clip, Color accent, Pick& pick) {
     std::vector<Point> vein;
     float y = clip.min.y + (clip.max.y - clip.min.y) * pick.Unit();
     float phase = pick.Range(0.0f, 6.0f);
-    for (float x = clip.min.x - 8.0f; x <= clip.max.x + 8.0f; x += 5.0f) vein.push_back({x, y + 14.0f * std::sin(x * 0.05f + phase)});
+    for (float x = clip.min.x - 8.0f; x <= clip.max.x + 8.0f; x += 5.0f)
+      vein.push_back({x, y + 14.0f * std::sin(x * 0.05f + phase)});
     canvas.Fill(Polyline(vein, pick.Range(2.0f, 5.0f)), accent, clip);
   }
 }
@@ -150,22 +154,41 @@ void DrawSpikes(Canvas& canvas, const Shape& clip, Color accent, float spacing) 
 void DrawPattern(Canvas& canvas, Pattern pattern, const Shape& clip, Color accent, std::uint32_t seed) {
   Pick pick{seed};
   switch (pattern) {
-    case Pattern::Plain: break;
-    case Pattern::Stripes: DrawStripes(canvas, clip, accent, 30.0f, 0.12f); break;
-    case Pattern::Dots: DrawDots(canvas, clip, accent, 34.0f, 8.0f); break;
-    case Pattern::Patches: DrawPatches(canvas, clip, accent, pick); break;
+    case Pattern::Plain:
+      break;
+    case Pattern::Stripes:
+      DrawStripes(canvas, clip, accent, 30.0f, 0.12f);
+      break;
+    case Pattern::Dots:
+      DrawDots(canvas, clip, accent, 34.0f, 8.0f);
+      break;
+    case Pattern::Patches:
+      DrawPatches(canvas, clip, accent, pick);
+      break;
     case Pattern::Cap: {
       float width = clip.max.x - clip.min.x;
       Point centre{(clip.min.x + clip.max.x) * 0.5f, clip.min.y - width * 0.32f};
       canvas.Fill(Circle(centre, width * 0.62f), accent, clip);
       break;
     }
-    case Pattern::Checks: DrawChecks(canvas, clip, accent, 22.0f); break;
-    case Pattern::Waves: DrawWaves(canvas, clip, accent, 24.0f); break;
-    case Pattern::Stars: DrawStars(canvas, clip, accent, pick); break;
-    case Pattern::Rainbow: DrawRainbow(canvas, clip, 22.0f); break;
-    case Pattern::Marble: DrawMarble(canvas, clip, accent, pick); break;
-    case Pattern::Spikes: DrawSpikes(canvas, clip, accent, 30.0f); break;
+    case Pattern::Checks:
+      DrawChecks(canvas, clip, accent, 22.0f);
+      break;
+    case Pattern::Waves:
+      DrawWaves(canvas, clip, accent, 24.0f);
+      break;
+    case Pattern::Stars:
+      DrawStars(canvas, clip, accent, pick);
+      break;
+    case Pattern::Rainbow:
+      DrawRainbow(canvas, clip, 22.0f);
+      break;
+    case Pattern::Marble:
+      DrawMarble(canvas, clip, accent, pick);
+      break;
+    case Pattern::Spikes:
+      DrawSpikes(canvas, clip, accent, 30.0f);
+      break;
   }
 }
 
@@ -210,7 +233,8 @@ constexpr std::array<SkinColours, 39> kSkinColours{{
 }};
 
 CapybaraLook CapybaraLookOf(const ItemArt& item) {
-  constexpr std::array<Pattern, 5> kPatterns{Pattern::Plain, Pattern::Stripes, Pattern::Dots, Pattern::Patches, Pattern::Cap};
+  constexpr std::array<Pattern, 5> kPatterns{Pattern::Plain, Pattern::Stripes, Pattern::Dots, Pattern::Patches,
+                                             Pattern::Cap};
   // Counted from 0 so the first skin is the plain one.
   int variant = std::max(0, VariantOf(item.name) - 1);
   Pick pick{HashName(item.name)};
@@ -246,12 +270,15 @@ void DrawEar(Canvas& canvas, const CapybaraLook& look, Point centre, float side)
       Point tip{centre.x + side * 12.0f, centre.y - 36.0f};
       FillOutlined(canvas, Polygon({{centre.x - 26.0f, centre.y + 18.0f}, tip, {centre.x + 26.0f, centre.y + 18.0f}}),
                    look.fur, outline);
-      canvas.Fill(Polygon({{centre.x - 13.0f, centre.y + 12.0f}, {tip.x - side * 3.0f, tip.y + 18.0f}, {centre.x + 13.0f, centre.y + 12.0f}}),
+      canvas.Fill(Polygon({{centre.x - 13.0f, centre.y + 12.0f},
+                           {tip.x - side * 3.0f, tip.y + 18.0f},
+                           {centre.x + 13.0f, centre.y + 12.0f}}),
                   inner);
       break;
     }
     case Ears::Tall:
-      FillOutlined(canvas, Polygon(EllipsePoints({centre.x, centre.y - 8.0f}, 15.0f, 34.0f, side * 0.4f, 32)), look.fur, outline);
+      FillOutlined(canvas, Polygon(EllipsePoints({centre.x, centre.y - 8.0f}, 15.0f, 34.0f, side * 0.4f, 32)), look.fur,
+                   outline);
       canvas.Fill(Polygon(EllipsePoints({centre.x, centre.y - 6.0f}, 7.0f, 22.0f, side * 0.4f, 24)), inner);
       break;
     case Ears::Tiny:
@@ -293,7 +320,8 @@ void DrawCapybaraHead(Canvas& canvas, const CapybaraLook& look) {
   Shape head = RoundRect({34.0f, 52.0f}, {222.0f, 220.0f}, 78.0f);
   FillOutlined(canvas, head, VerticalGradient(Shade(look.fur, 1.12f), Shade(look.fur, 0.9f), 52.0f, 220.0f), outline);
   // Fine patterns stay clear of the eyes so every kind of eye reads.
-  Shape aroundEyes{head.min, head.max, [head, left = Circle({90.0f, 110.0f}, 24.0f), right = Circle({166.0f, 110.0f}, 24.0f)](Point p) {
+  Shape aroundEyes{head.min, head.max,
+                   [head, left = Circle({90.0f, 110.0f}, 24.0f), right = Circle({166.0f, 110.0f}, 24.0f)](Point p) {
                      return std::max(head.distance(p), -std::min(left.distance(p), right.distance(p)));
                    }};
   bool fine = look.pattern == Pattern::Stripes || look.pattern == Pattern::Dots || look.pattern == Pattern::Stars;
@@ -307,7 +335,8 @@ void DrawCapybaraHead(Canvas& canvas, const CapybaraLook& look) {
   FillOutlined(canvas, snout, look.snout, WithAlpha(outline, 0.6f), 3.0f);
   canvas.Fill(RoundRect({101.0f, 142.0f}, {155.0f, 164.0f}, 11.0f), dark);
   canvas.Fill(Ellipse({116.0f, 148.0f}, 7.0f, 3.0f), Rgb(0xFFFFFF, 0.35f));
-  canvas.Fill(Polyline({{112.0f, 180.0f}, {120.0f, 188.0f}, {128.0f, 181.0f}, {136.0f, 188.0f}, {144.0f, 180.0f}}, 4.5f), dark);
+  canvas.Fill(
+      Polyline({{112.0f, 180.0f}, {120.0f, 188.0f}, {128.0f, 181.0f}, {136.0f, 188.0f}, {144.0f, 180.0f}}, 4.5f), dark);
 
   DrawEye(canvas, look.eyes, {90.0f, 110.0f}, dark);
   DrawEye(canvas, look.eyes, {166.0f, 110.0f}, dark);
@@ -324,17 +353,17 @@ struct TofuColours {
 };
 
 constexpr std::array<TofuColours, 22> kTofuColours{{
-    {"plain", 0xF3EBD8, 0xE0D4B8, Pattern::Plain},     {"silken", 0xFBF8F0, 0xE8F0FA, Pattern::Waves},
-    {"firm", 0xE6D2A8, 0xC8AE7A, Pattern::Checks},     {"sesame", 0xF0E4C8, 0x3A3028, Pattern::Dots},
-    {"matcha", 0x8CBF5A, 0x5A8A34, Pattern::Marble},   {"strawberry", 0xF59AB0, 0xD8405A, Pattern::Dots},
+    {"plain", 0xF3EBD8, 0xE0D4B8, Pattern::Plain},      {"silken", 0xFBF8F0, 0xE8F0FA, Pattern::Waves},
+    {"firm", 0xE6D2A8, 0xC8AE7A, Pattern::Checks},      {"sesame", 0xF0E4C8, 0x3A3028, Pattern::Dots},
+    {"matcha", 0x8CBF5A, 0x5A8A34, Pattern::Marble},    {"strawberry", 0xF59AB0, 0xD8405A, Pattern::Dots},
     {"chocolate", 0x7A4A2E, 0x4A2A18, Pattern::Checks}, {"lemon", 0xF7E05A, 0xFFF8B0, Pattern::Stripes},
-    {"grape", 0x9A5AC8, 0x6A2A98, Pattern::Dots},      {"soda", 0x8AD8F0, 0xFFFFFF, Pattern::Dots},
-    {"caramel", 0xD8943A, 0xA8621A, Pattern::Waves},   {"coconut", 0xF8F4EC, 0x8A5A3A, Pattern::Spikes},
-    {"rainbow", 0xFFFFFF, 0xFFFFFF, Pattern::Rainbow}, {"marble", 0xE8E8EE, 0x8A8AA0, Pattern::Marble},
-    {"galaxy", 0x2A1E5A, 0xF8E88A, Pattern::Stars},    {"candy", 0xF8A8D8, 0xFFFFFF, Pattern::Stripes},
-    {"lava", 0xD8401E, 0xFFC23A, Pattern::Marble},     {"star", 0x3A5AC8, 0xFFE04A, Pattern::Stars},
-    {"feather", 0xF4F4FF, 0xC8D0F0, Pattern::Waves},   {"phantom", 0xB8B8D8, 0x7A7AA8, Pattern::Patches},
-    {"thorn", 0x4A8A3A, 0x2A5A20, Pattern::Spikes},    {"wave", 0x3A8AD8, 0xA8E0FF, Pattern::Waves},
+    {"grape", 0x9A5AC8, 0x6A2A98, Pattern::Dots},       {"soda", 0x8AD8F0, 0xFFFFFF, Pattern::Dots},
+    {"caramel", 0xD8943A, 0xA8621A, Pattern::Waves},    {"coconut", 0xF8F4EC, 0x8A5A3A, Pattern::Spikes},
+    {"rainbow", 0xFFFFFF, 0xFFFFFF, Pattern::Rainbow},  {"marble", 0xE8E8EE, 0x8A8AA0, Pattern::Marble},
+    {"galaxy", 0x2A1E5A, 0xF8E88A, Pattern::Stars},     {"candy", 0xF8A8D8, 0xFFFFFF, Pattern::Stripes},
+    {"lava", 0xD8401E, 0xFFC23A, Pattern::Marble},      {"star", 0x3A5AC8, 0xFFE04A, Pattern::Stars},
+    {"feather", 0xF4F4FF, 0xC8D0F0, Pattern::Waves},    {"phantom", 0xB8B8D8, 0x7A7AA8, Pattern::Patches},
+    {"thorn", 0x4A8A3A, 0x2A5A20, Pattern::Spikes},     {"wave", 0x3A8AD8, 0xA8E0FF, Pattern::Waves},
 }};
 
 struct TofuLook {
@@ -346,8 +375,8 @@ struct TofuLook {
 };
 
 TofuLook TofuLookOf(const ItemArt& item) {
-  constexpr std::array<Pattern, 8> kPatterns{Pattern::Plain,  Pattern::Dots,   Pattern::Stripes, Pattern::Checks,
-                                             Pattern::Waves,  Pattern::Stars,  Pattern::Marble,  Pattern::Spikes};
+  constexpr std::array<Pattern, 8> kPatterns{Pattern::Plain, Pattern::Dots,  Pattern::Stripes, Pattern::Checks,
+                                             Pattern::Waves, Pattern::Stars, Pattern::Marble,  Pattern::Spikes};
   int variant = VariantOf(item.name);
   Pick pick{HashName(item.name)};
   TofuLook look;
@@ -410,8 +439,22 @@ void DrawTofuBlock(Canvas& canvas, const TofuLook& look) {
 // Accessories.
 
 enum class Accessory {
-  None, StrawHat, Bow, Crown, Sunglasses, Scarf, Headphones, Flower, Beanie, Bandana, TopHat, Leaf, Halo,
-  WitchHat, SantaHat, PartyHat
+  None,
+  StrawHat,
+  Bow,
+  Crown,
+  Sunglasses,
+  Scarf,
+  Headphones,
+  Flower,
+  Beanie,
+  Bandana,
+  TopHat,
+  Leaf,
+  Halo,
+  WitchHat,
+  SantaHat,
+  PartyHat
 };
 constexpr int kAccessoryCount = 16;
 
@@ -421,11 +464,21 @@ struct AccessoryKeyword {
 };
 
 constexpr std::array<AccessoryKeyword, 16> kAccessoryKeywords{{
-    {"none", Accessory::None},         {"straw", Accessory::StrawHat},     {"bow", Accessory::Bow},
-    {"crown", Accessory::Crown},       {"glasses", Accessory::Sunglasses}, {"scarf", Accessory::Scarf},
-    {"headphone", Accessory::Headphones}, {"flower", Accessory::Flower},   {"beanie", Accessory::Beanie},
-    {"bandana", Accessory::Bandana},   {"top hat", Accessory::TopHat},     {"leaf", Accessory::Leaf},
-    {"halo", Accessory::Halo},         {"witch", Accessory::WitchHat},     {"santa", Accessory::SantaHat},
+    {"none", Accessory::None},
+    {"straw", Accessory::StrawHat},
+    {"bow", Accessory::Bow},
+    {"crown", Accessory::Crown},
+    {"glasses", Accessory::Sunglasses},
+    {"scarf", Accessory::Scarf},
+    {"headphone", Accessory::Headphones},
+    {"flower", Accessory::Flower},
+    {"beanie", Accessory::Beanie},
+    {"bandana", Accessory::Bandana},
+    {"top hat", Accessory::TopHat},
+    {"leaf", Accessory::Leaf},
+    {"halo", Accessory::Halo},
+    {"witch", Accessory::WitchHat},
+    {"santa", Accessory::SantaHat},
     {"party", Accessory::PartyHat},
 }};
 
@@ -445,28 +498,42 @@ void DrawHatOnBrim(Canvas& canvas, Color main, Color band, Shape crown, float br
 void DrawAccessory(Canvas& canvas, Accessory accessory, Color main, Color second) {
   Color white = Rgb(0xFFFFFF);
   switch (accessory) {
-    case Accessory::None: DrawNothing(canvas); break;
+    case Accessory::None:
+      DrawNothing(canvas);
+      break;
     case Accessory::StrawHat:
-      DrawHatOnBrim(canvas, Rgb(0xEBC872), Rgb(0xD8463A), Polygon(ArcPoints({128.0f, 164.0f}, 62.0f, kPi, kPi * 2.0f, 24)), 164.0f, 112.0f);
+      DrawHatOnBrim(canvas, Rgb(0xEBC872), Rgb(0xD8463A),
+                    Polygon(ArcPoints({128.0f, 164.0f}, 62.0f, kPi, kPi * 2.0f, 24)), 164.0f, 112.0f);
       break;
     case Accessory::Bow: {
       Color outline = Outline(main);
-      FillOutlined(canvas, Polygon({{128.0f, 128.0f}, {30.0f, 70.0f}, {22.0f, 128.0f}, {30.0f, 186.0f}}), main, outline);
-      FillOutlined(canvas, Polygon({{128.0f, 128.0f}, {226.0f, 70.0f}, {234.0f, 128.0f}, {226.0f, 186.0f}}), main, outline);
+      FillOutlined(canvas, Polygon({{128.0f, 128.0f}, {30.0f, 70.0f}, {22.0f, 128.0f}, {30.0f, 186.0f}}), main,
+                   outline);
+      FillOutlined(canvas, Polygon({{128.0f, 128.0f}, {226.0f, 70.0f}, {234.0f, 128.0f}, {226.0f, 186.0f}}), main,
+                   outline);
       FillOutlined(canvas, Circle({128.0f, 128.0f}, 26.0f), Shade(main, 0.85f), outline);
-      DrawDots(canvas, Polygon({{120.0f, 128.0f}, {34.0f, 76.0f}, {28.0f, 128.0f}, {34.0f, 180.0f}}), WithAlpha(white, 0.7f), 30.0f, 6.0f);
-      DrawDots(canvas, Polygon({{136.0f, 128.0f}, {222.0f, 76.0f}, {228.0f, 128.0f}, {222.0f, 180.0f}}), WithAlpha(white, 0.7f), 30.0f, 6.0f);
+      DrawDots(canvas, Polygon({{120.0f, 128.0f}, {34.0f, 76.0f}, {28.0f, 128.0f}, {34.0f, 180.0f}}),
+               WithAlpha(white, 0.7f), 30.0f, 6.0f);
+      DrawDots(canvas, Polygon({{136.0f, 128.0f}, {222.0f, 76.0f}, {228.0f, 128.0f}, {222.0f, 180.0f}}),
+               WithAlpha(white, 0.7f), 30.0f, 6.0f);
       break;
     }
     case Accessory::Crown: {
       Color gold = Rgb(0xF5C842);
-      FillOutlined(canvas, Polygon({{40.0f, 190.0f}, {40.0f, 80.0f}, {84.0f, 130.0f}, {128.0f, 60.0f}, {172.0f, 130.0f},
-                                    {216.0f, 80.0f}, {216.0f, 190.0f}}),
+      FillOutlined(canvas,
+                   Polygon({{40.0f, 190.0f},
+                            {40.0f, 80.0f},
+                            {84.0f, 130.0f},
+                            {128.0f, 60.0f},
+                            {172.0f, 130.0f},
+                            {216.0f, 80.0f},
+                            {216.0f, 190.0f}}),
                    VerticalGradient(Shade(gold, 1.2f), Shade(gold, 0.85f), 60.0f, 190.0f), Outline(gold));
       canvas.Fill(Circle({128.0f, 160.0f}, 14.0f), Rgb(0xD83040));
       canvas.Fill(Circle({80.0f, 166.0f}, 10.0f), Rgb(0x3A7AD8));
       canvas.Fill(Circle({176.0f, 166.0f}, 10.0f), Rgb(0x3AB860));
-      for (Point tip : {Point{40.0f, 80.0f}, Point{128.0f, 60.0f}, Point{216.0f, 80.0f}}) canvas.Fill(Circle(tip, 9.0f), gold);
+      for (Point tip : {Point{40.0f, 80.0f}, Point{128.0f, 60.0f}, Point{216.0f, 80.0f}})
+        canvas.Fill(Circle(tip, 9.0f), gold);
       break;
     }
     case Accessory::Sunglasses: {
@@ -481,7 +548,8 @@ void DrawAccessory(Canvas& canvas, Accessory accessory, Color main, Color second
     }
     case Accessory::Scarf: {
       Color outline = Outline(main);
-      FillOutlined(canvas, Polygon({{150.0f, 120.0f}, {196.0f, 120.0f}, {210.0f, 220.0f}, {160.0f, 224.0f}}), Shade(main, 0.85f), outline);
+      FillOutlined(canvas, Polygon({{150.0f, 120.0f}, {196.0f, 120.0f}, {210.0f, 220.0f}, {160.0f, 224.0f}}),
+                   Shade(main, 0.85f), outline);
       Shape band = RoundRect({30.0f, 84.0f}, {226.0f, 144.0f}, 30.0f);
       FillOutlined(canvas, band, main, outline);
       DrawStripes(canvas, band, second, 28.0f, 0.0f);
@@ -500,7 +568,8 @@ void DrawAccessory(Canvas& canvas, Accessory accessory, Color main, Color second
       Color outline = Outline(main);
       for (int i = 0; i < 6; ++i) {
         float angle = kPi * 2.0f * static_cast<float>(i) / 6.0f;
-        FillOutlined(canvas, Circle({128.0f + std::cos(angle) * 56.0f, 128.0f + std::sin(angle) * 56.0f}, 36.0f), main, outline);
+        FillOutlined(canvas, Circle({128.0f + std::cos(angle) * 56.0f, 128.0f + std::sin(angle) * 56.0f}, 36.0f), main,
+                     outline);
       }
       for (int i = 0; i < 6; ++i) {
         float angle = kPi * 2.0f * static_cast<float>(i) / 6.0f;
@@ -545,13 +614,15 @@ void DrawAccessory(Canvas& canvas, Accessory accessory, Color main, Color second
     }
     case Accessory::WitchHat: {
       Color hat = Rgb(0x4A3478);
-      DrawHatOnBrim(canvas, hat, Rgb(0xF2A23A), Polygon({{70.0f, 176.0f}, {150.0f, 26.0f}, {186.0f, 176.0f}}), 184.0f, 112.0f);
+      DrawHatOnBrim(canvas, hat, Rgb(0xF2A23A), Polygon({{70.0f, 176.0f}, {150.0f, 26.0f}, {186.0f, 176.0f}}), 184.0f,
+                    112.0f);
       canvas.Fill(Polygon(StarPoints({128.0f, 130.0f}, 14.0f, 6.0f, 5, 0.0f)), Rgb(0xF8E060));
       break;
     }
     case Accessory::SantaHat: {
       Color red = Rgb(0xD83030);
-      FillOutlined(canvas, Polygon({{44.0f, 180.0f}, {120.0f, 50.0f}, {200.0f, 96.0f}, {212.0f, 180.0f}}), red, Outline(red));
+      FillOutlined(canvas, Polygon({{44.0f, 180.0f}, {120.0f, 50.0f}, {200.0f, 96.0f}, {212.0f, 180.0f}}), red,
+                   Outline(red));
       FillOutlined(canvas, RoundRect({34.0f, 166.0f}, {222.0f, 212.0f}, 22.0f), white, Outline(Rgb(0xC8C8D0)));
       FillOutlined(canvas, Circle({204.0f, 94.0f}, 24.0f), white, Outline(Rgb(0xC8C8D0)));
       break;
@@ -592,9 +663,17 @@ struct ToolKeyword {
 };
 
 constexpr std::array<ToolKeyword, 11> kToolKeywords{{
-    {"nothing", Tool::Nothing},   {"fan", Tool::LeafFan},     {"lollipop", Tool::Lollipop}, {"rod", Tool::FishingRod},
-    {"umbrella", Tool::Umbrella}, {"balloon", Tool::Balloon}, {"wand", Tool::Wand},         {"guitar", Tool::Guitar},
-    {"carrot", Tool::Carrot},     {"flag", Tool::Flag},       {"trophy", Tool::Trophy},
+    {"nothing", Tool::Nothing},
+    {"fan", Tool::LeafFan},
+    {"lollipop", Tool::Lollipop},
+    {"rod", Tool::FishingRod},
+    {"umbrella", Tool::Umbrella},
+    {"balloon", Tool::Balloon},
+    {"wand", Tool::Wand},
+    {"guitar", Tool::Guitar},
+    {"carrot", Tool::Carrot},
+    {"flag", Tool::Flag},
+    {"trophy", Tool::Trophy},
 }};
 
 void DrawHandle(Canvas& canvas, Point from, Point to, Color color, float width = 12.0f) {
@@ -606,7 +685,9 @@ void DrawTool(Canvas& canvas, Tool tool, Color main, Color second) {
   Color wood = Rgb(0xA8743F);
   Color white = Rgb(0xFFFFFF);
   switch (tool) {
-    case Tool::Nothing: DrawNothing(canvas); break;
+    case Tool::Nothing:
+      DrawNothing(canvas);
+      break;
     case Tool::LeafFan: {
       Color green = Rgb(0x4FAE4A);
       DrawHandle(canvas, {128.0f, 236.0f}, {128.0f, 150.0f}, wood);
@@ -653,7 +734,8 @@ void DrawTool(Canvas& canvas, Tool tool, Color main, Color second) {
       break;
     }
     case Tool::Balloon: {
-      canvas.Fill(Polyline({{128.0f, 170.0f}, {120.0f, 200.0f}, {134.0f, 220.0f}, {126.0f, 244.0f}}, 3.0f), Rgb(0x505058));
+      canvas.Fill(Polyline({{128.0f, 170.0f}, {120.0f, 200.0f}, {134.0f, 220.0f}, {126.0f, 244.0f}}, 3.0f),
+                  Rgb(0x505058));
       Shape balloon = Polygon(EllipsePoints({128.0f, 92.0f}, 64.0f, 78.0f, 0.0f, 40));
       FillOutlined(canvas, balloon, main, Outline(main));
       canvas.Fill(Polygon({{118.0f, 178.0f}, {128.0f, 164.0f}, {138.0f, 178.0f}}), Shade(main, 0.8f));
@@ -684,7 +766,8 @@ void DrawTool(Canvas& canvas, Tool tool, Color main, Color second) {
       Color orange = Rgb(0xF08A2A);
       Color green = Rgb(0x4FAE4A);
       for (float angle : {-0.5f, 0.0f, 0.5f}) {
-        FillOutlined(canvas, Polygon(EllipsePoints({150.0f + angle * 40.0f, 56.0f}, 12.0f, 34.0f, angle + 0.6f, 20)), green, Outline(green));
+        FillOutlined(canvas, Polygon(EllipsePoints({150.0f + angle * 40.0f, 56.0f}, 12.0f, 34.0f, angle + 0.6f, 20)),
+                     green, Outline(green));
       }
       Shape root = Polygon({{120.0f, 60.0f}, {186.0f, 94.0f}, {60.0f, 230.0f}});
       FillOutlined(canvas, root.Grown(10.0f), orange, Outline(orange));
@@ -758,7 +841,8 @@ void DrawGiftBox(Canvas& canvas, const ItemArt& item) {
   FillOutlined(canvas, RoundRect({32.0f, 84.0f}, {224.0f, 120.0f}, 10.0f), Shade(box, 1.15f), Outline(box));
   canvas.Fill(RoundRect({114.0f, 84.0f}, {142.0f, 224.0f}, 0.0f), ribbon);
   for (float side : {-1.0f, 1.0f}) {
-    FillOutlined(canvas, Polygon(EllipsePoints({128.0f + side * 30.0f, 64.0f}, 32.0f, 18.0f, side * -0.4f, 24)), ribbon, Outline(ribbon), 4.0f);
+    FillOutlined(canvas, Polygon(EllipsePoints({128.0f + side * 30.0f, 64.0f}, 32.0f, 18.0f, side * -0.4f, 24)), ribbon,
+                 Outline(ribbon), 4.0f);
   }
 }
 
@@ -807,7 +891,9 @@ void DrawSky(Canvas& canvas, const ThemeLook& look, Pick& pick) {
   Point body{w * pick.Range(0.6f, 0.8f), h * 0.16f};
   float radius = w * 0.09f;
   if (look.night) {
-    for (int i = 0; i < 60; ++i) canvas.Fill(Circle({w * pick.Unit(), h * 0.6f * pick.Unit()}, pick.Range(0.8f, 2.2f) * w / 540.0f), Rgb(0xFFFFFF, pick.Range(0.5f, 1.0f)));
+    for (int i = 0; i < 60; ++i)
+      canvas.Fill(Circle({w * pick.Unit(), h * 0.6f * pick.Unit()}, pick.Range(0.8f, 2.2f) * w / 540.0f),
+                  Rgb(0xFFFFFF, pick.Range(0.5f, 1.0f)));
     canvas.Fill(Circle(body, radius * 1.5f), Rgb(0xFFF8E0, 0.12f));
     canvas.Fill(Circle(body, radius), Rgb(0xF4F0DA));
     canvas.Fill(Circle({body.x - radius * 0.3f, body.y + radius * 0.2f}, radius * 0.2f), Rgb(0xD8D2B8));
@@ -819,7 +905,8 @@ void DrawSky(Canvas& canvas, const ThemeLook& look, Pick& pick) {
   for (int i = 0; i < 3; ++i) {
     Point cloud{w * pick.Range(0.05f, 0.85f), h * pick.Range(0.08f, 0.4f)};
     float size = w * pick.Range(0.05f, 0.08f);
-    for (float dx : {-1.0f, 0.0f, 1.0f}) canvas.Fill(Circle({cloud.x + dx * size, cloud.y + (dx == 0.0f ? -size * 0.4f : 0.0f)}, size), Rgb(0xF6FBFF));
+    for (float dx : {-1.0f, 0.0f, 1.0f})
+      canvas.Fill(Circle({cloud.x + dx * size, cloud.y + (dx == 0.0f ? -size * 0.4f : 0.0f)}, size), Rgb(0xF6FBFF));
   }
 }
 
@@ -834,7 +921,9 @@ void DrawBuildings(Canvas& canvas, const ThemeLook& look, float horizon, Pick& p
       canvas.Fill(RoundRect({x + 2.0f, top}, {x + width - 2.0f, h}, 0.0f), body);
       for (float wy = top + width * 0.15f; wy < horizon + h * 0.05f; wy += width * 0.22f) {
         for (float wx = x + width * 0.18f; wx < x + width * 0.8f; wx += width * 0.25f) {
-          if (pick.Below(3) != 0) canvas.Fill(RoundRect({wx, wy}, {wx + width * 0.12f, wy + width * 0.12f}, 1.0f), Rgb(look.prop, layer == 0 ? 0.5f : 0.9f));
+          if (pick.Below(3) != 0)
+            canvas.Fill(RoundRect({wx, wy}, {wx + width * 0.12f, wy + width * 0.12f}, 1.0f),
+                        Rgb(look.prop, layer == 0 ? 0.5f : 0.9f));
         }
       }
     }
@@ -848,7 +937,9 @@ void DrawFarScenery(Canvas& canvas, const ThemeLook& look, float horizon, Pick& 
   Color far = Rgb(look.far);
   switch (look.scenery) {
     case Scenery::Mountains: {
-      auto peak = [=](float x) { return horizon - h * 0.22f * (1.0f - std::fabs(std::fmod(x / w * 2.5f + phase, 1.0f) * 2.0f - 1.0f)); };
+      auto peak = [=](float x) {
+        return horizon - h * 0.22f * (1.0f - std::fabs(std::fmod(x / w * 2.5f + phase, 1.0f) * 2.0f - 1.0f));
+      };
       canvas.FillBelow(peak, far);
       canvas.FillBelow(peak, Paint([=](Point p) { return Rgb(0xFFFFFF, p.y < horizon - h * 0.15f ? 1.0f : 0.0f); }));
       break;
@@ -856,16 +947,25 @@ void DrawFarScenery(Canvas& canvas, const ThemeLook& look, float horizon, Pick& 
     case Scenery::Beach:
       canvas.FillBelow([=](float) { return horizon; }, VerticalGradient(far, Shade(far, 0.75f), horizon, h));
       for (float y = horizon + h * 0.02f; y < horizon + h * 0.2f; y += h * 0.035f) {
-        canvas.Fill(Polyline({{w * pick.Unit(), y}, {w * pick.Unit() + w * 0.1f, y}}, 2.0f * w / 540.0f), Rgb(0xFFFFFF, 0.6f));
+        canvas.Fill(Polyline({{w * pick.Unit(), y}, {w * pick.Unit() + w * 0.1f, y}}, 2.0f * w / 540.0f),
+                    Rgb(0xFFFFFF, 0.6f));
       }
       break;
-    case Scenery::City: DrawBuildings(canvas, look, horizon, pick); break;
+    case Scenery::City:
+      DrawBuildings(canvas, look, horizon, pick);
+      break;
     case Scenery::Bamboo:
       canvas.FillBelow([=](float x) { return horizon - h * 0.06f + h * 0.03f * Wave(x, w, phase, 1.5f); }, far);
-      for (float x = w * 0.05f; x < w; x += w * 0.11f) canvas.Fill(RoundRect({x, 0.0f}, {x + w * 0.025f, horizon}, 4.0f), Rgb(look.far, 0.6f));
+      for (float x = w * 0.05f; x < w; x += w * 0.11f)
+        canvas.Fill(RoundRect({x, 0.0f}, {x + w * 0.025f, horizon}, 4.0f), Rgb(look.far, 0.6f));
       break;
     default:
-      canvas.FillBelow([=](float x) { return horizon - h * 0.08f + h * 0.04f * Wave(x, w, phase, 1.2f) + h * 0.015f * Wave(x, w, phase * 2.0f, 3.1f); }, far);
+      canvas.FillBelow(
+          [=](float x) {
+            return horizon - h * 0.08f + h * 0.04f * Wave(x, w, phase, 1.2f) +
+                   h * 0.015f * Wave(x, w, phase * 2.0f, 3.1f);
+          },
+          far);
       break;
   }
 }
@@ -875,8 +975,9 @@ void DrawPalm(Canvas& canvas, Point base, float size, const ThemeLook& look) {
   canvas.Fill(Polyline({base, {base.x + size * 0.15f, base.y - size * 0.5f}, top}, size * 0.08f), Rgb(look.propAccent));
   for (int i = 0; i < 5; ++i) {
     float angle = kPi * (1.05f + 0.9f * static_cast<float>(i) / 4.0f);
-    canvas.Fill(Polygon(EllipsePoints({top.x + std::cos(angle) * size * 0.3f, top.y + std::sin(angle) * size * 0.15f + size * 0.08f},
-                                      size * 0.32f, size * 0.07f, angle, 20)),
+    canvas.Fill(Polygon(EllipsePoints(
+                    {top.x + std::cos(angle) * size * 0.3f, top.y + std::sin(angle) * size * 0.15f + size * 0.08f},
+                    size * 0.32f, size * 0.07f, angle, 20)),
                 Rgb(look.prop));
   }
 }
@@ -893,19 +994,28 @@ void DrawProps(Canvas& canvas, const ThemeLook& look, float ground, Pick& pick) 
     switch (look.scenery) {
       case Scenery::Meadow:
         if (i == 1) {
-          canvas.Fill(RoundRect({base.x - unit * 10.0f, base.y - size}, {base.x + unit * 10.0f, base.y}, unit * 4.0f), Rgb(0x8A5A30));
-          for (float dx : {-0.3f, 0.3f, 0.0f}) canvas.Fill(Circle({base.x + dx * size, base.y - size * (dx == 0.0f ? 1.25f : 1.0f)}, size * 0.38f), Shade(Rgb(look.near), dx == 0.0f ? 1.0f : 0.85f));
+          canvas.Fill(RoundRect({base.x - unit * 10.0f, base.y - size}, {base.x + unit * 10.0f, base.y}, unit * 4.0f),
+                      Rgb(0x8A5A30));
+          for (float dx : {-0.3f, 0.3f, 0.0f})
+            canvas.Fill(Circle({base.x + dx * size, base.y - size * (dx == 0.0f ? 1.25f : 1.0f)}, size * 0.38f),
+                        Shade(Rgb(look.near), dx == 0.0f ? 1.0f : 0.85f));
         }
         for (int f = 0; f < 4; ++f) {
           Point at{base.x + unit * pick.Range(-60.0f, 60.0f), base.y + unit * pick.Range(-10.0f, 40.0f)};
           canvas.Fill(Polyline({at, {at.x, at.y + unit * 24.0f}}, unit * 3.0f), Rgb(0x3A7A2A));
-          for (int p = 0; p < 5; ++p) canvas.Fill(Circle({at.x + std::cos(p * 1.256f) * unit * 8.0f, at.y + std::sin(p * 1.256f) * unit * 8.0f}, unit * 6.0f), f % 2 ? prop : accent);
+          for (int p = 0; p < 5; ++p)
+            canvas.Fill(Circle({at.x + std::cos(p * 1.256f) * unit * 8.0f, at.y + std::sin(p * 1.256f) * unit * 8.0f},
+                               unit * 6.0f),
+                        f % 2 ? prop : accent);
           canvas.Fill(Circle(at, unit * 5.0f), Rgb(0xFFFFFF));
         }
         break;
-      case Scenery::Beach: if (i != 1) DrawPalm(canvas, {base.x, base.y}, size * 1.6f, look); break;
+      case Scenery::Beach:
+        if (i != 1) DrawPalm(canvas, {base.x, base.y}, size * 1.6f, look);
+        break;
       case Scenery::Mountains:
-        canvas.Fill(RoundRect({base.x - unit * 6.0f, base.y - size * 0.2f}, {base.x + unit * 6.0f, base.y}, 0.0f), Rgb(0x6A4A2A));
+        canvas.Fill(RoundRect({base.x - unit * 6.0f, base.y - size * 0.2f}, {base.x + unit * 6.0f, base.y}, 0.0f),
+                    Rgb(0x6A4A2A));
         for (int tier = 0; tier < 3; ++tier) {
           float y = base.y - size * (0.2f + 0.27f * static_cast<float>(tier));
           float half = size * (0.4f - 0.1f * static_cast<float>(tier));
@@ -916,22 +1026,47 @@ void DrawProps(Canvas& canvas, const ThemeLook& look, float ground, Pick& pick) 
         for (int s = 0; s < 2; ++s) {
           float sx = base.x + unit * 30.0f * static_cast<float>(s);
           canvas.Fill(RoundRect({sx - unit * 9.0f, 0.0f}, {sx + unit * 9.0f, base.y}, unit * 4.0f), prop);
-          for (float y = base.y - unit * 70.0f; y > 0.0f; y -= unit * 90.0f) canvas.Fill(RoundRect({sx - unit * 11.0f, y}, {sx + unit * 11.0f, y + unit * 5.0f}, unit * 2.0f), accent);
+          for (float y = base.y - unit * 70.0f; y > 0.0f; y -= unit * 90.0f)
+            canvas.Fill(RoundRect({sx - unit * 11.0f, y}, {sx + unit * 11.0f, y + unit * 5.0f}, unit * 2.0f), accent);
         }
         break;
       case Scenery::Desert:
         if (i == 1) break;
-        canvas.Fill(RoundRect({base.x - unit * 14.0f, base.y - size}, {base.x + unit * 14.0f, base.y}, unit * 14.0f), prop);
-        canvas.Fill(Polyline({{base.x, base.y - size * 0.45f}, {base.x - unit * 36.0f, base.y - size * 0.45f}, {base.x - unit * 36.0f, base.y - size * 0.75f}}, unit * 18.0f), prop);
-        canvas.Fill(Polyline({{base.x, base.y - size * 0.3f}, {base.x + unit * 32.0f, base.y - size * 0.3f}, {base.x + unit * 32.0f, base.y - size * 0.6f}}, unit * 18.0f), prop);
+        canvas.Fill(RoundRect({base.x - unit * 14.0f, base.y - size}, {base.x + unit * 14.0f, base.y}, unit * 14.0f),
+                    prop);
+        canvas.Fill(Polyline({{base.x, base.y - size * 0.45f},
+                              {base.x - unit * 36.0f, base.y - size * 0.45f},
+                              {base.x - unit * 36.0f, base.y - size * 0.75f}},
+                             unit * 18.0f),
+                    prop);
+        canvas.Fill(Polyline({{base.x, base.y - size * 0.3f},
+                              {base.x + unit * 32.0f, base.y - size * 0.3f},
+                              {base.x + unit * 32.0f, base.y - size * 0.6f}},
+                             unit * 18.0f),
+                    prop);
         break;
       case Scenery::Pumpkins: {
         float r = size * 0.3f;
-        canvas.Fill(RoundRect({base.x - r * 0.12f, base.y - r * 1.9f}, {base.x + r * 0.12f, base.y - r * 0.8f}, r * 0.05f), accent);
-        for (float dx : {-0.5f, 0.5f, 0.0f}) canvas.Fill(Ellipse({base.x + dx * r, base.y - r}, r * 0.7f, r), dx == 0.0f ? Shade(prop, 1.1f) : prop);
-        canvas.Fill(Polygon({{base.x - r * 0.45f, base.y - r * 1.2f}, {base.x - r * 0.25f, base.y - r * 1.45f}, {base.x - r * 0.05f, base.y - r * 1.2f}}), Rgb(0xFFE070));
-        canvas.Fill(Polygon({{base.x + r * 0.05f, base.y - r * 1.2f}, {base.x + r * 0.25f, base.y - r * 1.45f}, {base.x + r * 0.45f, base.y - r * 1.2f}}), Rgb(0xFFE070));
-        canvas.Fill(Polyline({{base.x - r * 0.4f, base.y - r * 0.7f}, {base.x - r * 0.2f, base.y - r * 0.55f}, {base.x, base.y - r * 0.7f}, {base.x + r * 0.2f, base.y - r * 0.55f}, {base.x + r * 0.4f, base.y - r * 0.7f}}, r * 0.1f), Rgb(0xFFE070));
+        canvas.Fill(
+            RoundRect({base.x - r * 0.12f, base.y - r * 1.9f}, {base.x + r * 0.12f, base.y - r * 0.8f}, r * 0.05f),
+            accent);
+        for (float dx : {-0.5f, 0.5f, 0.0f})
+          canvas.Fill(Ellipse({base.x + dx * r, base.y - r}, r * 0.7f, r), dx == 0.0f ? Shade(prop, 1.1f) : prop);
+        canvas.Fill(Polygon({{base.x - r * 0.45f, base.y - r * 1.2f},
+                             {base.x - r * 0.25f, base.y - r * 1.45f},
+                             {base.x - r * 0.05f, base.y - r * 1.2f}}),
+                    Rgb(0xFFE070));
+        canvas.Fill(Polygon({{base.x + r * 0.05f, base.y - r * 1.2f},
+                             {base.x + r * 0.25f, base.y - r * 1.45f},
+                             {base.x + r * 0.45f, base.y - r * 1.2f}}),
+                    Rgb(0xFFE070));
+        canvas.Fill(Polyline({{base.x - r * 0.4f, base.y - r * 0.7f},
+                              {base.x - r * 0.2f, base.y - r * 0.55f},
+                              {base.x, base.y - r * 0.7f},
+                              {base.x + r * 0.2f, base.y - r * 0.55f},
+                              {base.x + r * 0.4f, base.y - r * 0.7f}},
+                             r * 0.1f),
+                    Rgb(0xFFE070));
         break;
       }
       case Scenery::Candy: {
@@ -941,7 +1076,8 @@ void DrawProps(Canvas& canvas, const ThemeLook& look, float ground, Pick& pick) 
         DrawStripes(canvas, candy, WithAlpha(accent, 0.8f), size * 0.2f, 0.6f);
         break;
       }
-      case Scenery::City: break;
+      case Scenery::City:
+        break;
     }
   }
 }
@@ -1003,7 +1139,8 @@ void DrawHighSky(Canvas& canvas, const ThemeLook& look, float height, std::uint3
   canvas.Fill(Circle(planet, radius), body);
   // The near half of the ring passes in front of the planet.
   canvas.Fill(Polyline(ring, radius * 0.12f), ringColour,
-              RoundRect({planet.x - radius * 2.0f, planet.y + radius * 0.1f}, {planet.x + radius * 2.0f, planet.y + radius}, 0.0f));
+              RoundRect({planet.x - radius * 2.0f, planet.y + radius * 0.1f},
+                        {planet.x + radius * 2.0f, planet.y + radius}, 0.0f));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1014,11 +1151,14 @@ void DrawFountainPicture(Canvas& canvas, const ThemeLook& look) {
   Color water = Mix(Rgb(0x7FD3F7), Rgb(look.skyTop), 0.3f);
   Color outline = Outline(stone);
   canvas.Fill(Ellipse({128.0f, 362.0f}, 116.0f, 14.0f), Rgb(0x000000, 0.2f));
-  FillOutlined(canvas, RoundRect({22.0f, 290.0f}, {234.0f, 360.0f}, 16.0f), VerticalGradient(stone, Shade(stone, 0.75f), 290.0f, 360.0f), outline, 4.0f);
-  canvas.Fill(RoundRect({22.0f, 318.0f}, {234.0f, 334.0f}, 0.0f), Rgb(look.prop), RoundRect({22.0f, 290.0f}, {234.0f, 360.0f}, 16.0f));
+  FillOutlined(canvas, RoundRect({22.0f, 290.0f}, {234.0f, 360.0f}, 16.0f),
+               VerticalGradient(stone, Shade(stone, 0.75f), 290.0f, 360.0f), outline, 4.0f);
+  canvas.Fill(RoundRect({22.0f, 318.0f}, {234.0f, 334.0f}, 0.0f), Rgb(look.prop),
+              RoundRect({22.0f, 290.0f}, {234.0f, 360.0f}, 16.0f));
   FillOutlined(canvas, Ellipse({128.0f, 292.0f}, 110.0f, 22.0f), Shade(stone, 1.1f), outline, 4.0f);
   canvas.Fill(Ellipse({128.0f, 293.0f}, 94.0f, 14.0f), water);
-  FillOutlined(canvas, RoundRect({110.0f, 196.0f}, {146.0f, 292.0f}, 6.0f), VerticalGradient(stone, Shade(stone, 0.8f), 196.0f, 292.0f), outline, 4.0f);
+  FillOutlined(canvas, RoundRect({110.0f, 196.0f}, {146.0f, 292.0f}, 6.0f),
+               VerticalGradient(stone, Shade(stone, 0.8f), 196.0f, 292.0f), outline, 4.0f);
 
   Shape bowlRim = Ellipse({128.0f, 196.0f}, 66.0f, 11.0f);
   Shape bowl = Polygon(ArcPoints({128.0f, 196.0f}, 66.0f, 0.0f, kPi, 24));
@@ -1031,7 +1171,8 @@ void DrawFountainPicture(Canvas& canvas, const ThemeLook& look) {
   canvas.Fill(Polyline({{128.0f, 150.0f}, {128.0f, 40.0f}}, 9.0f), jet);
   for (float side : {-1.0f, 1.0f}) {
     std::vector<Point> arc;
-    for (float t = 0.0f; t <= 1.001f; t += 0.05f) arc.push_back({128.0f + side * 62.0f * t, 40.0f - 26.0f * t + 182.0f * t * t});
+    for (float t = 0.0f; t <= 1.001f; t += 0.05f)
+      arc.push_back({128.0f + side * 62.0f * t, 40.0f - 26.0f * t + 182.0f * t * t});
     canvas.Fill(Polyline(arc, 6.0f), jet);
   }
   CapybaraLook statue;
@@ -1042,10 +1183,16 @@ void DrawFountainPicture(Canvas& canvas, const ThemeLook& look) {
   DrawCapybaraHead(canvas, statue);
   canvas.SetTransform({0.0f, 0.0f}, 1.0f);
   for (float side : {-1.0f, 1.0f}) {
-    canvas.Fill(Polyline({{128.0f + side * 62.0f, 198.0f}, {128.0f + side * 80.0f, 212.0f}, {128.0f + side * 90.0f, 240.0f}, {128.0f + side * 92.0f, 286.0f}}, 7.0f), jet);
+    canvas.Fill(Polyline({{128.0f + side * 62.0f, 198.0f},
+                          {128.0f + side * 80.0f, 212.0f},
+                          {128.0f + side * 90.0f, 240.0f},
+                          {128.0f + side * 92.0f, 286.0f}},
+                         7.0f),
+                jet);
   }
   Pick drops{HashName("drops")};
-  for (int i = 0; i < 10; ++i) canvas.Fill(Circle({drops.Range(20.0f, 236.0f), drops.Range(262.0f, 290.0f)}, drops.Range(2.0f, 4.0f)), jet);
+  for (int i = 0; i < 10; ++i)
+    canvas.Fill(Circle({drops.Range(20.0f, 236.0f), drops.Range(262.0f, 290.0f)}, drops.Range(2.0f, 4.0f)), jet);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1059,28 +1206,63 @@ constexpr int kFlagLayouts = 10;  // every layout shows its first two colours pl
 void DrawFlagPattern(Canvas& canvas, int layout, const std::array<Color, 3>& c) {
   const float w = static_cast<float>(kFlagWidth);
   const float h = static_cast<float>(kFlagHeight);
-  auto band = [&](float x0, float y0, float x1, float y1, Color color) { canvas.Fill(RoundRect({x0, y0}, {x1, y1}, 0.0f), color); };
+  auto band = [&](float x0, float y0, float x1, float y1, Color color) {
+    canvas.Fill(RoundRect({x0, y0}, {x1, y1}, 0.0f), color);
+  };
   switch (layout) {
-    case 0: for (int i = 0; i < 3; ++i) band(0, h * i / 3.0f, w, h * (i + 1) / 3.0f, c[static_cast<std::size_t>(i)]); break;
-    case 1: for (int i = 0; i < 3; ++i) band(w * i / 3.0f, 0, w * (i + 1) / 3.0f, h, c[static_cast<std::size_t>(i)]); break;
-    case 2: band(0, 0, w, h * 0.5f, c[0]); band(0, h * 0.5f, w, h, c[1]); break;
-    case 3: band(0, 0, w, h, c[0]); band(w * 0.28f, 0, w * 0.44f, h, c[1]); band(0, h * 0.4f, w, h * 0.6f, c[1]);
-      band(w * 0.33f, 0, w * 0.39f, h, c[2]); band(0, h * 0.46f, w, h * 0.54f, c[2]); break;
-    case 4: band(0, 0, w, h, c[0]); canvas.Fill(Circle({w * 0.5f, h * 0.5f}, h * 0.28f), c[1]); break;
-    case 5: band(0, 0, w, h, c[0]); canvas.Fill(Polygon({{0, h}, {w, 0}, {w, h}}), c[1]);
-      canvas.Fill(Polyline({{0, h}, {w, 0}}, 6.0f), c[2]); break;
-    case 6: band(0, 0, w, h * 0.5f, c[0]); band(0, h * 0.5f, w, h, c[1]); canvas.Fill(Polygon({{0, 0}, {w * 0.4f, h * 0.5f}, {0, h}}), c[2]); break;
-    case 7: for (int i = 0; i < 6; ++i) band(0, h * i / 6.0f, w, h * (i + 1) / 6.0f, c[static_cast<std::size_t>(i % 2)]);
-      band(0, 0, w * 0.42f, h * 0.5f, c[2]); canvas.Fill(Polygon(StarPoints({w * 0.21f, h * 0.25f}, 9.0f, 4.0f, 5, 0.0f)), c[1]); break;
-    case 8: band(0, 0, w, h, c[0]); canvas.Fill(Polygon(StarPoints({w * 0.5f, h * 0.5f}, h * 0.32f, h * 0.13f, 5, 0.0f)), c[1]); break;
-    default: band(0, 0, w, h, c[0]); band(0, h * 0.3f, w, h * 0.7f, c[1]); band(0, h * 0.42f, w, h * 0.58f, c[2]); break;
+    case 0:
+      for (int i = 0; i < 3; ++i) band(0, h * i / 3.0f, w, h * (i + 1) / 3.0f, c[static_cast<std::size_t>(i)]);
+      break;
+    case 1:
+      for (int i = 0; i < 3; ++i) band(w * i / 3.0f, 0, w * (i + 1) / 3.0f, h, c[static_cast<std::size_t>(i)]);
+      break;
+    case 2:
+      band(0, 0, w, h * 0.5f, c[0]);
+      band(0, h * 0.5f, w, h, c[1]);
+      break;
+    case 3:
+      band(0, 0, w, h, c[0]);
+      band(w * 0.28f, 0, w * 0.44f, h, c[1]);
+      band(0, h * 0.4f, w, h * 0.6f, c[1]);
+      band(w * 0.33f, 0, w * 0.39f, h, c[2]);
+      band(0, h * 0.46f, w, h * 0.54f, c[2]);
+      break;
+    case 4:
+      band(0, 0, w, h, c[0]);
+      canvas.Fill(Circle({w * 0.5f, h * 0.5f}, h * 0.28f), c[1]);
+      break;
+    case 5:
+      band(0, 0, w, h, c[0]);
+      canvas.Fill(Polygon({{0, h}, {w, 0}, {w, h}}), c[1]);
+      canvas.Fill(Polyline({{0, h}, {w, 0}}, 6.0f), c[2]);
+      break;
+    case 6:
+      band(0, 0, w, h * 0.5f, c[0]);
+      band(0, h * 0.5f, w, h, c[1]);
+      canvas.Fill(Polygon({{0, 0}, {w * 0.4f, h * 0.5f}, {0, h}}), c[2]);
+      break;
+    case 7:
+      for (int i = 0; i < 6; ++i) band(0, h * i / 6.0f, w, h * (i + 1) / 6.0f, c[static_cast<std::size_t>(i % 2)]);
+      band(0, 0, w * 0.42f, h * 0.5f, c[2]);
+      canvas.Fill(Polygon(StarPoints({w * 0.21f, h * 0.25f}, 9.0f, 4.0f, 5, 0.0f)), c[1]);
+      break;
+    case 8:
+      band(0, 0, w, h, c[0]);
+      canvas.Fill(Polygon(StarPoints({w * 0.5f, h * 0.5f}, h * 0.32f, h * 0.13f, 5, 0.0f)), c[1]);
+      break;
+    default:
+      band(0, 0, w, h, c[0]);
+      band(0, h * 0.3f, w, h * 0.7f, c[1]);
+      band(0, h * 0.42f, w, h * 0.58f, c[2]);
+      break;
   }
 }
 
 void DrawFlagFrame(Canvas& canvas) {
   const float w = static_cast<float>(kFlagWidth);
   const float h = static_cast<float>(kFlagHeight);
-  canvas.Fill(Polyline({{0.5f, 0.5f}, {w - 0.5f, 0.5f}, {w - 0.5f, h - 0.5f}, {0.5f, h - 0.5f}, {0.5f, 0.5f}}, 1.5f), Rgb(0x000000, 0.35f));
+  canvas.Fill(Polyline({{0.5f, 0.5f}, {w - 0.5f, 0.5f}, {w - 0.5f, h - 0.5f}, {0.5f, h - 0.5f}, {0.5f, 0.5f}}, 1.5f),
+              Rgb(0x000000, 0.35f));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1101,13 +1283,16 @@ void DrawFurniture(Canvas& canvas, Furniture piece, Color main, Color second, st
       for (float x : {36.0f, 212.0f}) canvas.Fill(RoundRect({x, 206.0f}, {x + 8.0f, 224.0f}, 2.0f), wood);
       break;
     case Furniture::Lamp:
-      FillOutlined(canvas, Polygon({{84.0f, 110.0f}, {100.0f, 30.0f}, {156.0f, 30.0f}, {172.0f, 110.0f}}), main, outline);
+      FillOutlined(canvas, Polygon({{84.0f, 110.0f}, {100.0f, 30.0f}, {156.0f, 30.0f}, {172.0f, 110.0f}}), main,
+                   outline);
       canvas.Fill(Polyline({{128.0f, 110.0f}, {128.0f, 214.0f}}, 8.0f), Rgb(0x505058));
       FillOutlined(canvas, Ellipse({128.0f, 216.0f}, 44.0f, 10.0f), Rgb(0x505058), Outline(Rgb(0x505058)), 3.0f);
       canvas.Fill(Ellipse({128.0f, 120.0f}, 60.0f, 14.0f), Rgb(0xFFF4A0, 0.5f));
       break;
     case Furniture::Table:
-      for (float x : {50.0f, 196.0f}) FillOutlined(canvas, RoundRect({x, 110.0f}, {x + 12.0f, 220.0f}, 3.0f), Shade(wood, 0.85f), Outline(wood), 4.0f);
+      for (float x : {50.0f, 196.0f})
+        FillOutlined(canvas, RoundRect({x, 110.0f}, {x + 12.0f, 220.0f}, 3.0f), Shade(wood, 0.85f), Outline(wood),
+                     4.0f);
       FillOutlined(canvas, RoundRect({26.0f, 96.0f}, {230.0f, 122.0f}, 8.0f), wood, Outline(wood));
       FillOutlined(canvas, RoundRect({98.0f, 60.0f}, {132.0f, 96.0f}, 6.0f), main, outline, 4.0f);
       canvas.Fill(Ring({138.0f, 76.0f}, 9.0f, 5.0f), main);
@@ -1117,10 +1302,13 @@ void DrawFurniture(Canvas& canvas, Furniture piece, Color main, Color second, st
       Color green = Rgb(0x4FAE4A);
       for (int i = 0; i < 5; ++i) {
         float angle = -kPi * 0.5f + (static_cast<float>(i) - 2.0f) * 0.45f;
-        FillOutlined(canvas, Polygon(EllipsePoints({128.0f + std::cos(angle) * 50.0f, 120.0f + std::sin(angle) * 60.0f}, 16.0f, 46.0f, angle + kPi * 0.5f, 24)),
+        FillOutlined(canvas,
+                     Polygon(EllipsePoints({128.0f + std::cos(angle) * 50.0f, 120.0f + std::sin(angle) * 60.0f}, 16.0f,
+                                           46.0f, angle + kPi * 0.5f, 24)),
                      Shade(green, 0.9f + 0.05f * static_cast<float>(i)), Outline(green), 4.0f);
       }
-      FillOutlined(canvas, Polygon({{76.0f, 140.0f}, {180.0f, 140.0f}, {164.0f, 222.0f}, {92.0f, 222.0f}}), main, outline);
+      FillOutlined(canvas, Polygon({{76.0f, 140.0f}, {180.0f, 140.0f}, {164.0f, 222.0f}, {92.0f, 222.0f}}), main,
+                   outline);
       canvas.Fill(RoundRect({70.0f, 134.0f}, {186.0f, 152.0f}, 4.0f), Shade(main, 0.85f));
       break;
     }
@@ -1140,13 +1328,15 @@ void DrawFurniture(Canvas& canvas, Furniture piece, Color main, Color second, st
       FillOutlined(canvas, RoundRect({24.0f, 70.0f}, {60.0f, 220.0f}, 8.0f), wood, Outline(wood));
       FillOutlined(canvas, RoundRect({40.0f, 130.0f}, {232.0f, 200.0f}, 12.0f), Rgb(0xF4F4F8), Outline(Rgb(0xC8C8D0)));
       FillOutlined(canvas, RoundRect({104.0f, 120.0f}, {236.0f, 196.0f}, 14.0f), main, outline);
-      FillOutlined(canvas, RoundRect({58.0f, 110.0f}, {104.0f, 140.0f}, 12.0f), Rgb(0xFFFFFF), Outline(Rgb(0xC8C8D0)), 3.0f);
+      FillOutlined(canvas, RoundRect({58.0f, 110.0f}, {104.0f, 140.0f}, 12.0f), Rgb(0xFFFFFF), Outline(Rgb(0xC8C8D0)),
+                   3.0f);
       DrawDots(canvas, RoundRect({104.0f, 120.0f}, {236.0f, 196.0f}, 14.0f), second, 26.0f, 5.0f);
       break;
     case Furniture::Television:
       FillOutlined(canvas, RoundRect({84.0f, 180.0f}, {172.0f, 222.0f}, 8.0f), wood, Outline(wood));
       FillOutlined(canvas, RoundRect({28.0f, 50.0f}, {228.0f, 180.0f}, 12.0f), Rgb(0x2A2A34), Outline(Rgb(0x2A2A34)));
-      canvas.Fill(RoundRect({40.0f, 62.0f}, {216.0f, 168.0f}, 6.0f), VerticalGradient(Shade(main, 1.2f), second, 62.0f, 168.0f));
+      canvas.Fill(RoundRect({40.0f, 62.0f}, {216.0f, 168.0f}, 6.0f),
+                  VerticalGradient(Shade(main, 1.2f), second, 62.0f, 168.0f));
       canvas.Fill(Polyline({{100.0f, 50.0f}, {76.0f, 18.0f}}, 4.0f), Rgb(0x2A2A34));
       canvas.Fill(Polyline({{156.0f, 50.0f}, {180.0f, 18.0f}}, 4.0f), Rgb(0x2A2A34));
       break;
@@ -1155,7 +1345,9 @@ void DrawFurniture(Canvas& canvas, Furniture piece, Color main, Color second, st
       canvas.Fill(Circle({128.0f, 124.0f}, 78.0f), Rgb(0xFFFDF4));
       for (int i = 0; i < 12; ++i) {
         float angle = kPi * 2.0f * static_cast<float>(i) / 12.0f;
-        canvas.Fill(Circle({128.0f + std::cos(angle) * 64.0f, 124.0f + std::sin(angle) * 64.0f}, i % 3 == 0 ? 6.0f : 3.0f), Rgb(0x3A3A44));
+        canvas.Fill(
+            Circle({128.0f + std::cos(angle) * 64.0f, 124.0f + std::sin(angle) * 64.0f}, i % 3 == 0 ? 6.0f : 3.0f),
+            Rgb(0x3A3A44));
       }
       canvas.Fill(Polyline({{128.0f, 124.0f}, {128.0f, 74.0f}}, 7.0f), Rgb(0x2A2A34));
       canvas.Fill(Polyline({{128.0f, 124.0f}, {166.0f, 140.0f}}, 7.0f), Rgb(0x2A2A34));
@@ -1164,7 +1356,8 @@ void DrawFurniture(Canvas& canvas, Furniture piece, Color main, Color second, st
     case Furniture::Armchair:
       FillOutlined(canvas, RoundRect({62.0f, 50.0f}, {194.0f, 170.0f}, 30.0f), Shade(main, 0.9f), outline);
       FillOutlined(canvas, RoundRect({40.0f, 130.0f}, {216.0f, 206.0f}, 18.0f), main, outline);
-      for (float x : {32.0f, 184.0f}) FillOutlined(canvas, RoundRect({x, 110.0f}, {x + 40.0f, 206.0f}, 18.0f), Shade(main, 0.85f), outline);
+      for (float x : {32.0f, 184.0f})
+        FillOutlined(canvas, RoundRect({x, 110.0f}, {x + 40.0f, 206.0f}, 18.0f), Shade(main, 0.85f), outline);
       DrawStripes(canvas, RoundRect({62.0f, 50.0f}, {194.0f, 126.0f}, 30.0f), WithAlpha(second, 0.7f), 22.0f, 0.0f);
       break;
     case Furniture::Rug: {
@@ -1192,19 +1385,32 @@ std::uint32_t HashName(std::string_view name) {
 Canvas DrawItemIcon(const ItemArt& item) {
   Canvas canvas(kIconSize, kIconSize);
   switch (static_cast<ItemKind>(item.type)) {
-    case ItemKind::Gold: DrawCoin(canvas); break;
-    case ItemKind::CapybaraSkin: DrawCapybaraHead(canvas, CapybaraLookOf(item)); break;
-    case ItemKind::BlockSkin: DrawTofuBlock(canvas, TofuLookOf(item)); break;
-    case ItemKind::Accessory: DrawAccessoryIcon(canvas, item); break;
+    case ItemKind::Gold:
+      DrawCoin(canvas);
+      break;
+    case ItemKind::CapybaraSkin:
+      DrawCapybaraHead(canvas, CapybaraLookOf(item));
+      break;
+    case ItemKind::BlockSkin:
+      DrawTofuBlock(canvas, TofuLookOf(item));
+      break;
+    case ItemKind::Accessory:
+      DrawAccessoryIcon(canvas, item);
+      break;
     case ItemKind::Theme: {
       DrawScenery(canvas, ThemeLookOf(item), HashName(item.name));
       Shape frame = RoundRect({6.0f, 6.0f}, {250.0f, 250.0f}, 40.0f);
       canvas.Mask(frame);
-      canvas.Fill(Shape{frame.min, frame.max, [frame](Point p) { return std::fabs(frame.distance(p) + 4.0f) - 4.0f; }}, Rgb(0xFFFFFF, 0.9f));
+      canvas.Fill(Shape{frame.min, frame.max, [frame](Point p) { return std::fabs(frame.distance(p) + 4.0f) - 4.0f; }},
+                  Rgb(0xFFFFFF, 0.9f));
       break;
     }
-    case ItemKind::Tool: DrawToolIcon(canvas, item); break;
-    default: DrawGiftBox(canvas, item); break;
+    case ItemKind::Tool:
+      DrawToolIcon(canvas, item);
+      break;
+    default:
+      DrawGiftBox(canvas, item);
+      break;
   }
   return canvas;
 }
@@ -1237,7 +1443,8 @@ Canvas DrawFlag(std::string_view countryCode) {
   // colours without overlap, so no two codes share a flag.
   bool letters = countryCode.size() == 2 && std::islower(static_cast<unsigned char>(countryCode[0])) &&
                  std::islower(static_cast<unsigned char>(countryCode[1]));
-  int number = letters ? (countryCode[0] - 'a') * 26 + (countryCode[1] - 'a') : static_cast<int>(HashName(countryCode) % 676u);
+  int number =
+      letters ? (countryCode[0] - 'a') * 26 + (countryCode[1] - 'a') : static_cast<int>(HashName(countryCode) % 676u);
   int shuffled = (number * 229 + 101) % 676;
   int layout = shuffled % kFlagLayouts;
   int rest = shuffled / kFlagLayouts;
@@ -1246,7 +1453,8 @@ Canvas DrawFlag(std::string_view countryCode) {
   int second = (first + 1 + rest / kColours) % kColours;
   int third = (second + 1 + static_cast<int>(HashName(countryCode) % (kColours - 2))) % kColours;
   while (third == first || third == second) third = (third + 1) % kColours;
-  std::array<Color, 3> colours{Rgb(kFlagColours[static_cast<std::size_t>(first)]), Rgb(kFlagColours[static_cast<std::size_t>(second)]),
+  std::array<Color, 3> colours{Rgb(kFlagColours[static_cast<std::size_t>(first)]),
+                               Rgb(kFlagColours[static_cast<std::size_t>(second)]),
                                Rgb(kFlagColours[static_cast<std::size_t>(third)])};
   DrawFlagPattern(canvas, layout, colours);
   DrawFlagFrame(canvas);
@@ -1271,7 +1479,8 @@ Canvas DrawFurnitureIcon(int id) {
   // Neighbouring floors start their lists at different pieces.
   int piece = ((id % 10) + 4 * (id / 10)) % kFurnitureCount;
   float hue = pick.Range(0.0f, 360.0f);
-  DrawFurniture(canvas, static_cast<Furniture>(piece), Hsv(hue, 0.55f, 0.85f), Hsv(hue + 160.0f, 0.45f, 0.95f), pick.Next());
+  DrawFurniture(canvas, static_cast<Furniture>(piece), Hsv(hue, 0.55f, 0.85f), Hsv(hue + 160.0f, 0.45f, 0.95f),
+                pick.Next());
   return canvas;
 }
 

@@ -48,12 +48,30 @@ Color Hsv(float hueDegrees, float saturation, float value) {
   float m = value - c;
   float r = 0.0f, g = 0.0f, b = 0.0f;
   switch (static_cast<int>(h)) {
-    case 0: r = c; g = x; break;
-    case 1: r = x; g = c; break;
-    case 2: g = c; b = x; break;
-    case 3: g = x; b = c; break;
-    case 4: r = x; b = c; break;
-    default: r = c; b = x; break;
+    case 0:
+      r = c;
+      g = x;
+      break;
+    case 1:
+      r = x;
+      g = c;
+      break;
+    case 2:
+      g = c;
+      b = x;
+      break;
+    case 3:
+      g = x;
+      b = c;
+      break;
+    case 4:
+      r = x;
+      b = c;
+      break;
+    default:
+      r = c;
+      b = x;
+      break;
   }
   return {r + m, g + m, b + m, 1.0f};
 }
@@ -75,17 +93,20 @@ Paint::Paint(std::function<Color(Point)> function) : function_(std::move(functio
 
 Shape Shape::Grown(float amount) const {
   auto inner = distance;
-  return {{min.x - amount, min.y - amount}, {max.x + amount, max.y + amount},
-          [inner, amount](Point p) { return inner(p) - amount; }};
+  return {{min.x - amount, min.y - amount}, {max.x + amount, max.y + amount}, [inner, amount](Point p) {
+            return inner(p) - amount;
+          }};
 }
 
 Shape Circle(Point centre, float radius) {
-  return {{centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius},
-          [centre, radius](Point p) { return Length(Sub(p, centre)) - radius; }};
+  return {{centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius}, [centre, radius](Point p) {
+            return Length(Sub(p, centre)) - radius;
+          }};
 }
 
 Shape Ellipse(Point centre, float radiusX, float radiusY) {
-  return {{centre.x - radiusX, centre.y - radiusY}, {centre.x + radiusX, centre.y + radiusY},
+  return {{centre.x - radiusX, centre.y - radiusY},
+          {centre.x + radiusX, centre.y + radiusY},
           [centre, radiusX, radiusY](Point p) {
             Point q = Sub(p, centre);
             float k0 = Length({q.x / radiusX, q.y / radiusY});
@@ -126,7 +147,8 @@ Shape Polyline(std::vector<Point> points, float width) {
   float half = width * 0.5f;
   shape.distance = [points = std::move(points), half](Point p) {
     float nearest = 1e18f;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) nearest = std::min(nearest, SegmentDistance(p, points[i], points[i + 1]));
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+      nearest = std::min(nearest, SegmentDistance(p, points[i], points[i + 1]));
     if (points.size() == 1) nearest = Length(Sub(p, points[0]));
     return nearest - half;
   };
@@ -135,8 +157,9 @@ Shape Polyline(std::vector<Point> points, float width) {
 
 Shape Ring(Point centre, float radius, float width) {
   float outer = radius + width * 0.5f;
-  return {{centre.x - outer, centre.y - outer}, {centre.x + outer, centre.y + outer},
-          [centre, radius, width](Point p) { return std::fabs(Length(Sub(p, centre)) - radius) - width * 0.5f; }};
+  return {{centre.x - outer, centre.y - outer}, {centre.x + outer, centre.y + outer}, [centre, radius, width](Point p) {
+            return std::fabs(Length(Sub(p, centre)) - radius) - width * 0.5f;
+          }};
 }
 
 std::vector<Point> EllipsePoints(Point centre, float radiusX, float radiusY, float angleRadians, int count) {
@@ -248,7 +271,8 @@ void Canvas::FillAll(const Paint& paint) {
 
 void Canvas::Mask(const Shape& shape) {
   for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) pixels_[static_cast<std::size_t>(y * width_ + x)].a *= ShapeCoverage(shape, ToUnits(x, y));
+    for (int x = 0; x < width_; ++x)
+      pixels_[static_cast<std::size_t>(y * width_ + x)].a *= ShapeCoverage(shape, ToUnits(x, y));
   }
 }
 

@@ -11,8 +11,9 @@ constexpr float kPi = 3.14159265358979f;
 
 Shape Moved(const Shape& shape, Point by) {
   auto inner = shape.distance;
-  return {{shape.min.x + by.x, shape.min.y + by.y}, {shape.max.x + by.x, shape.max.y + by.y},
-          [inner, by](Point p) { return inner({p.x - by.x, p.y - by.y}); }};
+  return {{shape.min.x + by.x, shape.min.y + by.y}, {shape.max.x + by.x, shape.max.y + by.y}, [inner, by](Point p) {
+            return inner({p.x - by.x, p.y - by.y});
+          }};
 }
 
 float SmoothStep(float t) {
@@ -312,10 +313,10 @@ Canvas DrawSparkle() {
 
 const std::vector<PanelPicture>& PanelPictures() {
   static const std::vector<PanelPicture> pictures{
-      {"gift_pack", DrawGiftPack}, {"cell_base", DrawCellBase},   {"cell_selected", DrawCellSelected},
-      {"lock", DrawLock},          {"ad_mark", DrawAdMark},       {"taken_mark", DrawTakenMark},
+      {"gift_pack", DrawGiftPack}, {"cell_base", DrawCellBase},       {"cell_selected", DrawCellSelected},
+      {"lock", DrawLock},          {"ad_mark", DrawAdMark},           {"taken_mark", DrawTakenMark},
       {"dot_base", DrawDotBase},   {"dot_selected", DrawDotSelected}, {"coin", DrawCoin},
-      {"bar_back", DrawBarBack},   {"bar_fill", DrawBarFill},     {"light_rays", DrawLightRays},
+      {"bar_back", DrawBarBack},   {"bar_fill", DrawBarFill},         {"light_rays", DrawLightRays},
       {"sparkle", DrawSparkle},
   };
   return pictures;

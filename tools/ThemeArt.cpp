@@ -25,7 +25,8 @@ void AtEveryCopy(const Canvas& canvas, int periodX, int periodY, Point at, Draw 
     std::vector<float> places;
     if (period <= 0) return std::vector<float>{value};
     float first = std::fmod(value, static_cast<float>(period)) - static_cast<float>(period);
-    for (float place = first; place < static_cast<float>(size + period); place += static_cast<float>(period)) places.push_back(place);
+    for (float place = first; place < static_cast<float>(size + period); place += static_cast<float>(period))
+      places.push_back(place);
     return places;
   };
   for (float x : copies(at.x, periodX, canvas.Width())) {

@@ -22,10 +22,10 @@ struct ThemeEffectPicture {
   Canvas (*draw)();
 };
 
-Canvas DrawCityLights();   // 540 x 1440, rises: repeats every 480 down
-Canvas DrawSandHaze();     // 810 x 360, blows across: repeats every 270 across
-Canvas DrawNightFog();     // 1080 x 300, drifts across: repeats every 540 across
-Canvas DrawCandyBubbles(); // 540 x 1440, rises: repeats every 480 down
+Canvas DrawCityLights();    // 540 x 1440, rises: repeats every 480 down
+Canvas DrawSandHaze();      // 810 x 360, blows across: repeats every 270 across
+Canvas DrawNightFog();      // 1080 x 300, drifts across: repeats every 540 across
+Canvas DrawCandyBubbles();  // 540 x 1440, rises: repeats every 480 down
 
 // Every theme effect picture, by the theme it belongs to.
 const std::vector<ThemeEffectPicture>& ThemeEffectPictures();

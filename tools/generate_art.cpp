@@ -69,9 +69,11 @@ std::vector<art::ItemArt> ReadItems(const fs::path& file, bool& ok) {
       continue;
     }
     art::ItemArt item{entry["name"].get<std::string>(), entry["type"].get<int>(), ""};
-    if (entry.contains("displayname") && entry["displayname"].is_string()) item.displayName = entry["displayname"].get<std::string>();
+    if (entry.contains("displayname") && entry["displayname"].is_string())
+      item.displayName = entry["displayname"].get<std::string>();
     if (!IsSafeName(item.name)) {
-      std::fprintf(stderr, "generate_art: %s: skipped the unusable item name \"%s\"\n", file.c_str(), item.name.c_str());
+      std::fprintf(stderr, "generate_art: %s: skipped the unusable item name \"%s\"\n", file.c_str(),
+                   item.name.c_str());
       continue;
     }
     items.push_back(item);

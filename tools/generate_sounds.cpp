@@ -55,11 +55,16 @@ struct Lcg {
 double Oscillator(Wave wave, double phase, Lcg& noise) {
   double cycle = phase - std::floor(phase);
   switch (wave) {
-    case Wave::Sine: return std::sin(2.0 * kPi * cycle);
-    case Wave::Square: return cycle < 0.5 ? 0.7 : -0.7;
-    case Wave::Triangle: return 4.0 * std::fabs(cycle - 0.5) - 1.0;
-    case Wave::Saw: return (2.0 * cycle - 1.0) * 0.7;
-    case Wave::Noise: return noise.Unit() * 2.0 - 1.0;
+    case Wave::Sine:
+      return std::sin(2.0 * kPi * cycle);
+    case Wave::Square:
+      return cycle < 0.5 ? 0.7 : -0.7;
+    case Wave::Triangle:
+      return 4.0 * std::fabs(cycle - 0.5) - 1.0;
+    case Wave::Saw:
+      return (2.0 * cycle - 1.0) * 0.7;
+    case Wave::Noise:
+      return noise.Unit() * 2.0 - 1.0;
   }
   return 0.0;
 }
@@ -87,7 +92,7 @@ std::vector<double> SynthesizeEffect(std::string_view name) {
   Cue cue;
   cue.wave = static_cast<Wave>(pick.Next() % 5);
   cue.startHz = 220.0 * std::pow(2.0, pick.Unit() * 2.5);  // 220 Hz .. ~1245 Hz
-  double sweep = std::pow(2.0, pick.Unit() * 2.0 - 1.0);    // an octave down .. up
+  double sweep = std::pow(2.0, pick.Unit() * 2.0 - 1.0);   // an octave down .. up
   cue.endHz = cue.startHz * sweep;
   cue.seconds = 0.15 + pick.Unit() * 0.45;
   cue.attack = 0.002 + pick.Unit() * 0.04;
@@ -112,8 +117,8 @@ std::vector<double> SynthesizeCombo(int combo) {
   std::vector<double> samples;
   Lcg noise{static_cast<std::uint32_t>(combo)};
   RenderTone({Wave::Triangle, base, base, 0.12, 0.003, 0.0}, 0, samples, noise);
-  RenderTone({Wave::Sine, base * 1.5, base * 1.5, 0.25, 0.003, 0.0},
-             static_cast<std::size_t>(0.08 * kSampleRate), samples, noise);
+  RenderTone({Wave::Sine, base * 1.5, base * 1.5, 0.25, 0.003, 0.0}, static_cast<std::size_t>(0.08 * kSampleRate),
+             samples, noise);
   return samples;
 }
 

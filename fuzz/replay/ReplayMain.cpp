@@ -1,8 +1,8 @@
 // Runs a fuzz target over the inputs kept in its seed folder, so that every target keeps
 // building and the inputs that once mattered keep passing in an ordinary test run.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

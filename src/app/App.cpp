@@ -14,19 +14,19 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/Presentation.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/WallClock.h"
 #include "foundation/ParticleScaler.h"
 #include "foundation/SmartPool.h"
 #include "platform/AdNetwork.h"
-#include "platform/AsyncWork.h"
 #include "platform/AdSimulationSettings.h"
-#include "platform/Network.h"
+#include "platform/AsyncWork.h"
 #include "platform/LaunchIntent.h"
+#include "platform/Network.h"
 #include "platform/OnlineServices.h"
 #include "platform/WebRequest.h"
 #include "scenes/DemoDirector.h"
@@ -152,7 +152,8 @@ void App::OpenServices() {
   SmartPool::SetTemplateLoader([](const std::string& folder) { return engine::Resources::LoadAllPrefabs(folder); });
   if (window_) {
     engine::Vec2 size = window_->size();
-    presentation_ = engine::Presentation::Attach(window_->renderer(), static_cast<int>(size.x), static_cast<int>(size.y));
+    presentation_ =
+        engine::Presentation::Attach(window_->renderer(), static_cast<int>(size.x), static_cast<int>(size.y));
   } else {
     presentation_ = engine::Presentation::CreateHeadless(options_.windowWidth, options_.windowHeight);
     ParticleScaler::screenHeightPixels = options_.windowHeight;
@@ -198,7 +199,8 @@ bool App::StepWindowFrame(double seconds) {
 int App::RunHeadless() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
-  while (!stopSignal && !engine_->quitRequested()) StepFrame(*engine_, presentation_.get(), window_.get(), options_.fixedDt);
+  while (!stopSignal && !engine_->quitRequested())
+    StepFrame(*engine_, presentation_.get(), window_.get(), options_.fixedDt);
   return 0;
 }
 
@@ -225,9 +227,12 @@ int App::RunScript() {
     return engine::KeyValueStore::GetString(key);
   };
   switch (driver.RunFile(*options_.script)) {
-    case Driver::Outcome::Failed: return 1;
-    case Driver::Outcome::Quit: return 0;
-    case Driver::Outcome::Finished: break;
+    case Driver::Outcome::Failed:
+      return 1;
+    case Driver::Outcome::Quit:
+      return 0;
+    case Driver::Outcome::Finished:
+      break;
   }
   // In a window the game plays on after the script, for the person watching.
   return window_ ? RunWindowed() : 0;

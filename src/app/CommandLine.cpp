@@ -102,7 +102,8 @@ std::string SetNow(Options& options, const std::string& value) {
   options.now = engine::WallClock::ParseIso(value);
   if (!options.now) {
     return "--now needs a date of the years 1970 to 9999 and a time, like 2026-12-23T10:00:00 or "
-           "2026-12-23T10:00:00Z, got '" + value + "'";
+           "2026-12-23T10:00:00Z, got '" +
+           value + "'";
   }
   return {};
 }
@@ -147,9 +148,24 @@ std::string SetText(std::optional<std::string>& target, const char* flag, const 
 
 const std::map<std::string, Flag>& Flags() {
   static const std::map<std::string, Flag> flags = {
-      {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
-      {"--demo", {false, [](Options& o, const std::string&) { o.demo = true; return std::string(); }}},
-      {"--help", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
+      {"--headless",
+       {false,
+        [](Options& o, const std::string&) {
+          o.headless = true;
+          return std::string();
+        }}},
+      {"--demo",
+       {false,
+        [](Options& o, const std::string&) {
+          o.demo = true;
+          return std::string();
+        }}},
+      {"--help",
+       {false,
+        [](Options& o, const std::string&) {
+          o.help = true;
+          return std::string();
+        }}},
       {"--script", {true, [](Options& o, const std::string& v) { return SetText(o.script, "--script", v); }}},
       {"--seed", {true, SetSeed}},
       {"--now", {true, SetNow}},

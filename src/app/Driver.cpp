@@ -47,7 +47,8 @@ std::string DescribeVerdict(const Expression& expression, const ExpressionEvalua
 
 // An object path matches when it equals the wanted path or ends with it at a '/'.
 bool PathEndsWith(const std::string& objectPath, const std::string& wanted) {
-  if (objectPath.size() < wanted.size() || objectPath.compare(objectPath.size() - wanted.size(), wanted.size(), wanted) != 0) {
+  if (objectPath.size() < wanted.size() ||
+      objectPath.compare(objectPath.size() - wanted.size(), wanted.size(), wanted) != 0) {
     return false;
   }
   return objectPath.size() == wanted.size() || objectPath[objectPath.size() - wanted.size() - 1] == '/';
@@ -88,7 +89,8 @@ long Driver::FramesFor(double seconds, double fixedDt) {
 }
 
 engine::Vec2 Driver::CanvasToWindow(engine::Vec2 canvasPoint, engine::Vec2 windowSize) {
-  return {canvasPoint.x * windowSize.x / ScriptParser::kCanvasWidth, canvasPoint.y * windowSize.y / ScriptParser::kCanvasHeight};
+  return {canvasPoint.x * windowSize.x / ScriptParser::kCanvasWidth,
+          canvasPoint.y * windowSize.y / ScriptParser::kCanvasHeight};
 }
 
 Driver::Outcome Driver::RunFile(const std::string& path) {
@@ -132,21 +134,42 @@ void Driver::Report(int lineNumber, std::string_view line, const std::string& re
 
 Driver::Failure Driver::Execute(const ScriptCommand& command) {
   switch (command.kind) {
-    case CommandKind::Frames: return RunFrames(command.frames);
-    case CommandKind::Wait: return RunFrames(FramesFor(command.seconds, fixedDt_));
-    case CommandKind::Tap: return Tap(command);
-    case CommandKind::Click: return Click(command.text);
-    case CommandKind::Call: return Call(command);
-    case CommandKind::Until: return Until(command);
-    case CommandKind::Expect: return Expect(command);
-    case CommandKind::Print: return Print(command);
-    case CommandKind::Prefs: return Prefs(command.text);
-    case CommandKind::Bot: BotMode::Set(BotMode::FromName(command.text).value_or(BotMode::Mode::Off)); return {};
-    case CommandKind::Pause: engine_.SendApplicationPause(true); return {};
-    case CommandKind::Resume: engine_.SendApplicationPause(false); return {};
-    case CommandKind::Focus: engine_.SendApplicationFocus(command.on); return {};
-    case CommandKind::Quit: stopped_ = true; return {};
-    case CommandKind::Net: platform::Network::SetOnline(command.on); return {};
+    case CommandKind::Frames:
+      return RunFrames(command.frames);
+    case CommandKind::Wait:
+      return RunFrames(FramesFor(command.seconds, fixedDt_));
+    case CommandKind::Tap:
+      return Tap(command);
+    case CommandKind::Click:
+      return Click(command.text);
+    case CommandKind::Call:
+      return Call(command);
+    case CommandKind::Until:
+      return Until(command);
+    case CommandKind::Expect:
+      return Expect(command);
+    case CommandKind::Print:
+      return Print(command);
+    case CommandKind::Prefs:
+      return Prefs(command.text);
+    case CommandKind::Bot:
+      BotMode::Set(BotMode::FromName(command.text).value_or(BotMode::Mode::Off));
+      return {};
+    case CommandKind::Pause:
+      engine_.SendApplicationPause(true);
+      return {};
+    case CommandKind::Resume:
+      engine_.SendApplicationPause(false);
+      return {};
+    case CommandKind::Focus:
+      engine_.SendApplicationFocus(command.on);
+      return {};
+    case CommandKind::Quit:
+      stopped_ = true;
+      return {};
+    case CommandKind::Net:
+      platform::Network::SetOnline(command.on);
+      return {};
     case CommandKind::Key:
       engine::Input::QueueKeyDown(command.on ? engine::Key::Escape : engine::Key::Back);
       return RunFrames(1);
@@ -154,10 +177,12 @@ Driver::Failure Driver::Execute(const ScriptCommand& command) {
       if (engine::Screenshots::Take(command.text)) return {};
       return "could not save a screenshot to " + Quoted(command.text);
     case CommandKind::SetNow:
-    case CommandKind::AdvanceClock: return Clock(command);
+    case CommandKind::AdvanceClock:
+      return Clock(command);
     case CommandKind::AdsFill:
     case CommandKind::AdsLatency:
-    case CommandKind::AdsDisplayFail: return Settings(command);
+    case CommandKind::AdsDisplayFail:
+      return Settings(command);
   }
   return "command is not supported";
 }

@@ -19,12 +19,23 @@ bool ActsAsTap(SDL_Keycode key) { return (key == SDLK_SPACE || key == SDLK_RETUR
 
 void QueueKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE: engine::Input::QueueKeyDown(engine::Key::Escape); break;
-    case SDLK_AC_BACK: engine::Input::QueueKeyDown(engine::Key::Back); break;
-    case SDLK_SPACE: engine::Input::QueueKeyDown(engine::Key::Space); break;
-    case SDLK_RETURN: engine::Input::QueueKeyDown(engine::Key::Return); break;
-    case SDLK_BACKSPACE: engine::Input::QueueKeyDown(engine::Key::Backspace); break;
-    default: break;
+    case SDLK_ESCAPE:
+      engine::Input::QueueKeyDown(engine::Key::Escape);
+      break;
+    case SDLK_AC_BACK:
+      engine::Input::QueueKeyDown(engine::Key::Back);
+      break;
+    case SDLK_SPACE:
+      engine::Input::QueueKeyDown(engine::Key::Space);
+      break;
+    case SDLK_RETURN:
+      engine::Input::QueueKeyDown(engine::Key::Return);
+      break;
+    case SDLK_BACKSPACE:
+      engine::Input::QueueKeyDown(engine::Key::Backspace);
+      break;
+    default:
+      break;
   }
 }
 
@@ -57,7 +68,8 @@ bool EventPump::Poll(engine::Engine& engine, Window& window) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT: return false;
+      case SDL_QUIT:
+        return false;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT) break;
         lastPointer_ = ToScreen(event.button.x, event.button.y, window);
@@ -73,20 +85,38 @@ bool EventPump::Poll(engine::Engine& engine, Window& window) {
         engine::Input::QueuePointerMove(lastPointer_);
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: HandleKey(event.key, window); break;
-      case SDL_TEXTINPUT: engine::Input::QueueText(event.text.text); break;
-      case SDL_APP_WILLENTERBACKGROUND: SetPaused(engine, true); break;
-      case SDL_APP_DIDENTERFOREGROUND: SetPaused(engine, false); break;
+      case SDL_KEYUP:
+        HandleKey(event.key, window);
+        break;
+      case SDL_TEXTINPUT:
+        engine::Input::QueueText(event.text.text);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetPaused(engine, true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(engine, false);
+        break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendApplicationFocus(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendApplicationFocus(false); break;
-          case SDL_WINDOWEVENT_MINIMIZED: SetPaused(engine, true); break;
-          case SDL_WINDOWEVENT_RESTORED: SetPaused(engine, false); break;
-          default: break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.SendApplicationFocus(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.SendApplicationFocus(false);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(engine, true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            SetPaused(engine, false);
+            break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return true;

@@ -17,7 +17,9 @@ using Lookup = ExpressionEvaluator::Lookup;
 using Verdict = ExpressionEvaluator::Verdict;
 
 Lookup Found(Value value) { return Lookup{std::move(value), {}, false}; }
-Lookup Missing(std::string error, bool transient = false) { return Lookup{std::monostate{}, std::move(error), transient}; }
+Lookup Missing(std::string error, bool transient = false) {
+  return Lookup{std::monostate{}, std::move(error), transient};
+}
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -46,8 +48,8 @@ Lookup StepComponent(const engine::Component& component, const std::string& fiel
   if (field == "gameObject") return Found(static_cast<const engine::GameObject*>(component.gameObject()));
   engine::Inspector lister("");
   inspected.Inspect(lister);
-  return Missing(std::string(component.TypeName()) + " has no field " + Quoted(field) + " (fields: " + Join(lister.names()) +
-                 ", gameObject)");
+  return Missing(std::string(component.TypeName()) + " has no field " + Quoted(field) +
+                 " (fields: " + Join(lister.names()) + ", gameObject)");
 }
 
 Lookup StepObject(const engine::GameObject& object, const std::string& field) {
@@ -113,12 +115,18 @@ bool IsWidenedFloat(const Json& value) {
 template <typename T>
 bool Holds(CompareOp op, const T& left, const T& right) {
   switch (op) {
-    case CompareOp::Equal: return left == right;
-    case CompareOp::NotEqual: return left != right;
-    case CompareOp::Less: return left < right;
-    case CompareOp::LessEqual: return left <= right;
-    case CompareOp::Greater: return left > right;
-    case CompareOp::GreaterEqual: return left >= right;
+    case CompareOp::Equal:
+      return left == right;
+    case CompareOp::NotEqual:
+      return left != right;
+    case CompareOp::Less:
+      return left < right;
+    case CompareOp::LessEqual:
+      return left <= right;
+    case CompareOp::Greater:
+      return left > right;
+    case CompareOp::GreaterEqual:
+      return left >= right;
   }
   return false;
 }
@@ -129,8 +137,8 @@ Verdict Judged(bool holds, const Json& actual) { return Verdict{holds, actual, {
 
 Verdict CannotCompare(const Json& actual, const Comparison& comparison) {
   return Verdict{false, actual,
-                 "cannot compare " + Show(actual) + " (" + KindName(actual) + ") " + CompareOpText(comparison.op) + " " +
-                     Show(comparison.literal) + " (" + KindName(comparison.literal) + ")",
+                 "cannot compare " + Show(actual) + " (" + KindName(actual) + ") " + CompareOpText(comparison.op) +
+                     " " + Show(comparison.literal) + " (" + KindName(comparison.literal) + ")",
                  false};
 }
 
@@ -206,7 +214,8 @@ Verdict ExpressionEvaluator::Compare(const Json& actual, const Comparison& compa
   }
   if (actual.is_number() && literal.is_number()) return CompareNumbers(actual, comparison);
   if (actual.is_string() && literal.is_string()) {
-    return Judged(Holds(comparison.op, actual.get_ref<const std::string&>(), literal.get_ref<const std::string&>()), actual);
+    return Judged(Holds(comparison.op, actual.get_ref<const std::string&>(), literal.get_ref<const std::string&>()),
+                  actual);
   }
   if (actual.is_boolean() && literal.is_boolean() && !IsOrdering(comparison.op)) {
     return Judged(Holds(comparison.op, actual.get<bool>(), literal.get<bool>()), actual);

@@ -28,7 +28,9 @@ std::string_view TakeWhile(std::string_view& text, bool (*keep)(char)) {
 }
 
 bool IsPathChar(char c) { return !IsSpace(c) && !IsOperatorChar(c) && c != '"'; }
-bool IsNumberChar(char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+bool IsNumberChar(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
 
 std::variant<CompareOp, Error> ReadOperator(std::string_view& text) {
   std::string_view symbol = TakeWhile(text, IsOperatorChar);

@@ -10,8 +10,28 @@
 namespace app {
 
 enum class CommandKind {
-  Frames, Wait, Tap, Click, Call, Until, Expect, Print, Prefs, Bot, Pause, Resume, Focus, Quit,
-  SetNow, AdvanceClock, Net, Screenshot, AdsFill, AdsLatency, AdsDisplayFail, Key
+  Frames,
+  Wait,
+  Tap,
+  Click,
+  Call,
+  Until,
+  Expect,
+  Print,
+  Prefs,
+  Bot,
+  Pause,
+  Resume,
+  Focus,
+  Quit,
+  SetNow,
+  AdvanceClock,
+  Net,
+  Screenshot,
+  AdsFill,
+  AdsLatency,
+  AdsDisplayFail,
+  Key
 };
 
 // One parsed line of a driver script. Only the fields its kind uses are set.

@@ -122,7 +122,8 @@ Result ParseTap(std::string_view args) {
 
 Result ParseCall(std::string_view args) {
   auto path = ExpressionParser::ParsePath(args);
-  if (auto* error = std::get_if<ExpressionParser::Error>(&path)) return Fail("call needs Type.Operation: " + error->message);
+  if (auto* error = std::get_if<ExpressionParser::Error>(&path))
+    return Fail("call needs Type.Operation: " + error->message);
   ScriptCommand command = Make(CommandKind::Call);
   command.expression = Expression{std::get<std::vector<std::string>>(std::move(path)), std::nullopt};
   return Done(std::move(command));
@@ -141,7 +142,8 @@ Result ParseUntil(std::string_view args) {
   if (auto* error = std::get_if<ExpressionParser::Error>(&parsed)) return Fail(error->message);
   auto& prefix = std::get<ExpressionParser::Prefix>(parsed);
   Words words = SplitWords(prefix.rest);
-  std::optional<double> timeout = words.size() == 2 && words[0] == "timeout" ? ParseSeconds(words[1], false) : std::nullopt;
+  std::optional<double> timeout =
+      words.size() == 2 && words[0] == "timeout" ? ParseSeconds(words[1], false) : std::nullopt;
   if (!timeout || *timeout <= 0.0) return Fail("until needs EXPR timeout SECONDS (more than 0)");
   ScriptCommand command = Make(CommandKind::Until);
   command.expression = std::move(prefix.expression);
@@ -161,8 +163,9 @@ Result ParseSetNow(std::string_view args) {
   Words words = SplitWords(args);
   auto moment = words.size() == 1 ? engine::WallClock::ParseIso(std::string(words[0])) : std::nullopt;
   if (!moment) {
-    return Fail("set_now needs a date of the years 1970 to 9999 and a time, like 2026-12-23T10:00:00 (local) or "
-                "2026-12-23T10:00:00Z");
+    return Fail(
+        "set_now needs a date of the years 1970 to 9999 and a time, like 2026-12-23T10:00:00 (local) or "
+        "2026-12-23T10:00:00Z");
   }
   ScriptCommand command = Make(CommandKind::SetNow);
   command.moment = *moment;
@@ -205,9 +208,11 @@ const std::map<std::string_view, Handler>& Handlers() {
       {"key", [](std::string_view a) { return OneSwitch(CommandKind::Key, "key", a, "escape", "back"); }},
       {"quit", [](std::string_view a) { return NoArguments(CommandKind::Quit, "quit", a); }},
       {"set_now", ParseSetNow},
-      {"advance_clock", [](std::string_view a) { return ParseSecondsCommand(CommandKind::AdvanceClock, "advance_clock", a, true); }},
+      {"advance_clock",
+       [](std::string_view a) { return ParseSecondsCommand(CommandKind::AdvanceClock, "advance_clock", a, true); }},
       {"net", [](std::string_view a) { return OneSwitch(CommandKind::Net, "net", a, "online", "offline"); }},
-      {"screenshot", [](std::string_view a) { return RestOfLine(CommandKind::Screenshot, "screenshot", a, "a file name"); }},
+      {"screenshot",
+       [](std::string_view a) { return RestOfLine(CommandKind::Screenshot, "screenshot", a, "a file name"); }},
       {"ads", ParseAds},
   };
   return handlers;
@@ -220,8 +225,10 @@ std::string_view ScriptParser::StripComment(std::string_view line) {
   for (std::size_t index = 0; index < line.size(); ++index) {
     char c = line[index];
     if (inString) {
-      if (c == '\\') ++index;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++index;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '#' && (index == 0 || IsBlank(line[index - 1]))) {

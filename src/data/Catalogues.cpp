@@ -1,7 +1,7 @@
 #include "data/Catalogues.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
+#include <nlohmann/json.hpp>
 
 #include "data/JsonFields.h"
 #include "data/RecordFields.h"
@@ -99,7 +99,8 @@ CatalogueResult<ChallengeData> ParseChallengeCatalogue(const std::string& resour
   for (const ChallengeData& level : result.entries) {
     std::size_t pieces = level.blocks.size();
     if (level.startSide.size() != pieces || level.slideTime.size() != pieces || level.startTime.size() != pieces) {
-      result.error = CatalogueError{resource, fmt::format("level {} has per-piece lists of different lengths", level.id)};
+      result.error =
+          CatalogueError{resource, fmt::format("level {} has per-piece lists of different lengths", level.id)};
       result.entries.clear();
       break;
     }

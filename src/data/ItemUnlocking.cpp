@@ -87,14 +87,22 @@ std::optional<ItemData> DueDailyGift(PlayerData& data, const std::vector<ItemDat
 
 UnlockHint HintFor(const PlayerData& data, const ItemData& item) {
   switch (item.unlocktype) {
-    case ItemUnlockType::HighestScore: return ProgressHint("Reach {0} score to unlock", item.count, data.highScore);
-    case ItemUnlockType::TotalScore: return ProgressHint("Reach {0} total score to unlock", item.count, data.totalScore);
-    case ItemUnlockType::DailyLogin: return ProgressHint(" Login {0} day to unlock", item.count, data.dayLoginCount);
-    case ItemUnlockType::Collect: return UnlockHint{"Unlock randomly while playing"};
-    case ItemUnlockType::Shop: return UnlockHint{"", false, 0.0f, true};
-    case ItemUnlockType::Hotel: return UnlockHint{"Coming soon..."};
-    case ItemUnlockType::Challenge: return UnlockHint{"Complete challenges to unlock"};
-    default: return UnlockHint{};
+    case ItemUnlockType::HighestScore:
+      return ProgressHint("Reach {0} score to unlock", item.count, data.highScore);
+    case ItemUnlockType::TotalScore:
+      return ProgressHint("Reach {0} total score to unlock", item.count, data.totalScore);
+    case ItemUnlockType::DailyLogin:
+      return ProgressHint(" Login {0} day to unlock", item.count, data.dayLoginCount);
+    case ItemUnlockType::Collect:
+      return UnlockHint{"Unlock randomly while playing"};
+    case ItemUnlockType::Shop:
+      return UnlockHint{"", false, 0.0f, true};
+    case ItemUnlockType::Hotel:
+      return UnlockHint{"Coming soon..."};
+    case ItemUnlockType::Challenge:
+      return UnlockHint{"Complete challenges to unlock"};
+    default:
+      return UnlockHint{};
   }
 }
 

@@ -10,7 +10,8 @@ bool SameIgnoringCase(const std::string& left, const char* right) {
   std::size_t length = std::char_traits<char>::length(right);
   if (left.size() != length) return false;
   for (std::size_t index = 0; index < length; ++index) {
-    if (std::tolower(static_cast<unsigned char>(left[index])) != std::tolower(static_cast<unsigned char>(right[index]))) {
+    if (std::tolower(static_cast<unsigned char>(left[index])) !=
+        std::tolower(static_cast<unsigned char>(right[index]))) {
       return false;
     }
   }

@@ -166,7 +166,10 @@ inline void ReportFit(NumberFit fit, Reader& reader, const std::string& path, co
 template <typename T>
 void Decode(const nlohmann::json& json, T& out, Reader& reader, const std::string& path) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (json.is_boolean()) out = json.get<bool>(); else reader.Problem(path, "a boolean");
+    if (json.is_boolean())
+      out = json.get<bool>();
+    else
+      reader.Problem(path, "a boolean");
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!json.is_string()) {
       if (!json.is_null()) reader.Problem(path, "a string");
@@ -176,9 +179,12 @@ void Decode(const nlohmann::json& json, T& out, Reader& reader, const std::strin
       out = json.get<std::string>();
     }
   } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-    if (json.is_string()) out = json.get<std::string>();
-    else if (json.is_null()) out.reset();
-    else reader.Problem(path, "a string");
+    if (json.is_string())
+      out = json.get<std::string>();
+    else if (json.is_null())
+      out.reset();
+    else
+      reader.Problem(path, "a string");
   } else if constexpr (std::is_enum_v<T>) {
     std::underlying_type_t<T> number{};
     NumberFit fit = DecodeInteger(json, number);
@@ -220,7 +226,7 @@ constexpr bool IsDecodable() {
   } else if constexpr (IsVector<T>::value) {
     return IsDecodable<typename T::value_type>();
   } else {
-    return requires(T& record, Reader& reader) { VisitFields(record, reader); };
+    return requires(T & record, Reader & reader) { VisitFields(record, reader); };
   }
 }
 
@@ -235,8 +241,7 @@ void DecodeValue(const nlohmann::json& json, T& out, std::vector<std::string>& p
 
 // Reads a whole record from a JSON object.
 template <typename T>
-void DecodeRecord(const nlohmann::json& object, T& out, std::vector<std::string>& problems,
-                  bool repairedText = false) {
+void DecodeRecord(const nlohmann::json& object, T& out, std::vector<std::string>& problems, bool repairedText = false) {
   Reader reader{&object, &problems, "", nullptr, repairedText};
   VisitFields(out, reader);
 }

@@ -79,11 +79,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFolder(const std::filesystem::path& folder,
-                                                 const std::string& name) {
+std::shared_ptr<AudioClip> AudioClip::FromFolder(const std::filesystem::path& folder, const std::string& name) {
   // A name is a file in the folder, never a path out of it.
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name == "." || name == "..") {
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+      name == "..") {
     Log::Errorf("Not an audio clip name: \"{}\"", name);
     return nullptr;
   }
@@ -103,8 +102,7 @@ void AudioClip::ReleaseAllDecoded() {
   for (const AudioClip* clip : LiveClips()) clip->ReleaseDecoded();
 }
 
-AudioClip::AudioClip(std::string name, std::filesystem::path file)
-    : name_(std::move(name)), file_(std::move(file)) {
+AudioClip::AudioClip(std::string name, std::filesystem::path file) : name_(std::move(name)), file_(std::move(file)) {
   LiveClips().push_back(this);
 }
 

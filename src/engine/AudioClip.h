@@ -16,8 +16,7 @@ class AudioClip {
   // The clip of this file, named after the file's stem; null when the file is missing.
   static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
   // The clip NAME.wav, else NAME.ogg, in folder; null when neither exists.
-  static std::shared_ptr<AudioClip> FromFolder(const std::filesystem::path& folder,
-                                               const std::string& name);
+  static std::shared_ptr<AudioClip> FromFolder(const std::filesystem::path& folder, const std::string& name);
   // Forgets every cached clip (tests); clips still held elsewhere stay valid.
   static void ClearCache();
   // Engine side: drops decoded samples of every cached clip when the output closes.

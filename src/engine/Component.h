@@ -16,14 +16,14 @@ struct Collision2D;
 
 // Declares a component's type name for lookups by name (automation, messages) and chains
 // the is-a test through its base. Put it first in the class body.
-#define ENGINE_COMPONENT(ClassName, BaseName)                                              \
- public:                                                                                   \
-  static constexpr std::string_view StaticTypeName() { return #ClassName; }               \
-  std::string_view TypeName() const override { return StaticTypeName(); }                 \
-  bool IsA(std::string_view typeName) const override {                                     \
-    return typeName == StaticTypeName() || BaseName::IsA(typeName);                        \
-  }                                                                                        \
-                                                                                           \
+#define ENGINE_COMPONENT(ClassName, BaseName)                               \
+ public:                                                                    \
+  static constexpr std::string_view StaticTypeName() { return #ClassName; } \
+  std::string_view TypeName() const override { return StaticTypeName(); }   \
+  bool IsA(std::string_view typeName) const override {                      \
+    return typeName == StaticTypeName() || BaseName::IsA(typeName);         \
+  }                                                                         \
+                                                                            \
  private:
 
 // A behaviour attached to a scene object. The engine calls its hooks in this order:

@@ -26,11 +26,16 @@ void SetWait(Routine::Handle waiting, WaitKind kind, double wakeTime = 0.0, std:
 bool IsDue(const CoroutineChain& chain) {
   if (Time::frameCount() <= chain.waitFrame) return false;
   switch (chain.wait) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameTime: return Time::timeAsDouble() + kTimeTolerance >= chain.wakeTime;
-    case WaitKind::RealTime: return Time::unscaledTimeAsDouble() + kTimeTolerance >= chain.wakeTime;
-    case WaitKind::Until: return chain.until && chain.until();
-    default: return false;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::GameTime:
+      return Time::timeAsDouble() + kTimeTolerance >= chain.wakeTime;
+    case WaitKind::RealTime:
+      return Time::unscaledTimeAsDouble() + kTimeTolerance >= chain.wakeTime;
+    case WaitKind::Until:
+      return chain.until && chain.until();
+    default:
+      return false;
   }
 }
 

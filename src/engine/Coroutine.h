@@ -90,8 +90,9 @@ struct EndOfFrame {
 // a co_await expression. The condition of a WaitUntil is such a temporary, so it may only
 // capture pointers, references and plain values; keep richer state in the component.
 template <typename Condition>
-concept SafeAwaitCondition = std::is_trivially_destructible_v<std::decay_t<Condition>> &&
-                             std::is_invocable_r_v<bool, std::decay_t<Condition>&>;
+concept SafeAwaitCondition = std::is_trivially_destructible_v<std::decay_t<Condition>> && std::is_invocable_r_v < bool,
+        std::decay_t<Condition>
+& > ;
 
 struct WaitUntil {
   template <typename Condition>

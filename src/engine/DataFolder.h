@@ -29,7 +29,8 @@ class DataFolder {
   // Renames a damaged file to the first free "<file>.corrupt-<unix time>[-n]" beside it,
   // so that it is kept for a person to look at and a later one never replaces it. nullopt,
   // with the reason in problem, when it cannot be renamed.
-  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* problem = nullptr);
+  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                                        std::string* problem = nullptr);
 };
 
 }  // namespace engine

@@ -161,9 +161,15 @@ void DebugOverlay::DrawFrame(DrawContext& context, const Frame& frame) {
   std::optional<Rect> previousClip = context.clip();
   for (const Command& command : frame.commands) {
     switch (command.kind) {
-      case Command::Kind::Fill: context.FillRect(command.screen, command.color); break;
-      case Command::Kind::Clip: context.SetClip(command.screen); break;
-      case Command::Kind::Unclip: context.SetClip(previousClip); break;
+      case Command::Kind::Fill:
+        context.FillRect(command.screen, command.color);
+        break;
+      case Command::Kind::Clip:
+        context.SetClip(command.screen);
+        break;
+      case Command::Kind::Unclip:
+        context.SetClip(previousClip);
+        break;
       case Command::Kind::Text: {
         TextRequest request;
         request.text = command.text;

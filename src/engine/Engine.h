@@ -151,4 +151,3 @@ class Engine {
 };
 
 }  // namespace engine
-

@@ -15,7 +15,7 @@ constexpr Color kGlowColor{1.0f, 0.97f, 0.6f, 1.0f};
 }  // namespace
 
 Affine Affine::Then(const Affine& other) const {
-  return {a * other.a + c * other.b, b * other.a + d * other.b, a * other.c + c * other.d,
+  return {a * other.a + c * other.b, b * other.a + d * other.b,        a * other.c + c * other.d,
           b * other.c + d * other.d, a * other.tx + c * other.ty + tx, b * other.tx + d * other.ty + ty};
 }
 
@@ -112,7 +112,9 @@ void FigureCanvas::RoundRect(Vec2 center, Vec2 size, float radius, Color color) 
   Polygon(outline, color);
 }
 
-void FigureCanvas::Triangle(Vec2 first, Vec2 second, Vec2 third, Color color) { Polygon({first, second, third}, color); }
+void FigureCanvas::Triangle(Vec2 first, Vec2 second, Vec2 third, Color color) {
+  Polygon({first, second, third}, color);
+}
 
 void FigureCanvas::Line(Vec2 from, Vec2 to, float width, Color color) {
   Vec2 along = to - from;

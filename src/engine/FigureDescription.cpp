@@ -165,7 +165,8 @@ FigureDescription FigureDescription::Load(const std::string& figure) {
   }
   FigureDescription description = Parse(*text, figure);
   AddCatalogueSkins(*text, description);
-  if (description.defaultSkin.empty() && !description.skins.empty()) description.defaultSkin = description.skins.front();
+  if (description.defaultSkin.empty() && !description.skins.empty())
+    description.defaultSkin = description.skins.front();
   return description;
 }
 

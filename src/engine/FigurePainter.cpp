@@ -30,9 +30,9 @@ constexpr Color kBlush = Hex(0xff8fa3, 0.7f);
 // ---- capybara ----------------------------------------------------------------------
 
 constexpr std::array<std::uint32_t, 13> kFur{0xa0693c, 0xe0a33a, 0x6b4a34, 0xf2ede4, 0x8a5a44, 0xf0a08a, 0x8fd1b0,
-                                              0xc06090, 0xf5c542, 0x5a7fc0, 0x5a5a66, 0xd9534f, 0x9b7fd1};
+                                             0xc06090, 0xf5c542, 0x5a7fc0, 0x5a5a66, 0xd9534f, 0x9b7fd1};
 constexpr std::array<std::uint32_t, 13> kMarking{0x6e4526, 0xffffff, 0xe8c9a0, 0x9a8a7a, 0xf2d0a0, 0xffffff, 0x2f7f5f,
-                                                  0xffd1e8, 0x8a5a1a, 0xffffff, 0xd0d0d8, 0xffe0a0, 0xf5e0ff};
+                                                 0xffd1e8, 0x8a5a1a, 0xffffff, 0xd0d0d8, 0xffe0a0, 0xf5e0ff};
 
 struct CapybaraLook {
   Color fur;
@@ -105,10 +105,10 @@ void PaintAccessory(FigureCanvas& canvas, std::string_view skin) {
       canvas.Rect(top + Vec2{0.0f, 0.04f}, {0.17f, 0.035f}, tone);
       break;
     case 3:  // a crown
-      canvas.Polygon({top + Vec2{-0.12f, -0.02f}, top + Vec2{0.12f, -0.02f}, top + Vec2{0.13f, 0.12f},
-                      top + Vec2{0.06f, 0.06f}, top + Vec2{0.0f, 0.14f}, top + Vec2{-0.06f, 0.06f},
-                      top + Vec2{-0.13f, 0.12f}},
-                     Hex(0xf6c343));
+      canvas.Polygon(
+          {top + Vec2{-0.12f, -0.02f}, top + Vec2{0.12f, -0.02f}, top + Vec2{0.13f, 0.12f}, top + Vec2{0.06f, 0.06f},
+           top + Vec2{0.0f, 0.14f}, top + Vec2{-0.06f, 0.06f}, top + Vec2{-0.13f, 0.12f}},
+          Hex(0xf6c343));
       canvas.Circle(top + Vec2{0.0f, 0.03f}, 0.022f, tone);
       break;
     case 4:  // a flower
@@ -175,11 +175,11 @@ void PaintTool(FigureCanvas& canvas, std::string_view skin, float time) {
       canvas.Line(paw, paw + Vec2{0.08f, 0.3f}, 0.02f, Hex(0x4a148c));
       Vec2 star = paw + Vec2{0.09f, 0.34f};
       float size = 0.06f + 0.01f * std::sin(time * 6.0f);
-      canvas.Polygon({star + Vec2{0.0f, size}, star + Vec2{size * 0.3f, size * 0.3f}, star + Vec2{size, 0.0f},
-                      star + Vec2{size * 0.3f, -size * 0.3f}, star + Vec2{0.0f, -size},
-                      star + Vec2{-size * 0.3f, -size * 0.3f}, star + Vec2{-size, 0.0f},
-                      star + Vec2{-size * 0.3f, size * 0.3f}},
-                     Hex(0xffe066));
+      canvas.Polygon(
+          {star + Vec2{0.0f, size}, star + Vec2{size * 0.3f, size * 0.3f}, star + Vec2{size, 0.0f},
+           star + Vec2{size * 0.3f, -size * 0.3f}, star + Vec2{0.0f, -size}, star + Vec2{-size * 0.3f, -size * 0.3f},
+           star + Vec2{-size, 0.0f}, star + Vec2{-size * 0.3f, size * 0.3f}},
+          Hex(0xffe066));
       break;
     }
     case 7:  // a flag
@@ -234,7 +234,9 @@ void PaintTofuPattern(FigureCanvas& canvas, const TofuLook& look, float half) {
         canvas.Ellipse({x, dot % 2 ? 0.18f : 0.7f}, {0.05f, 0.02f}, look.accent, static_cast<float>(dot * 37));
       }
       break;
-    case 2: canvas.Rect({0.0f, 0.2f}, {half * 1.96f, 0.12f}, look.accent); break;
+    case 2:
+      canvas.Rect({0.0f, 0.2f}, {half * 1.96f, 0.12f}, look.accent);
+      break;
     case 3:
       for (int star = 0; star < 5; ++star) {
         Vec2 at{-half * 0.75f + static_cast<float>(star) * half * 0.38f, star % 2 ? 0.2f : 0.68f};
@@ -255,11 +257,17 @@ void PaintTofuPattern(FigureCanvas& canvas, const TofuLook& look, float half) {
       }
       break;
     case 6:
-      canvas.Polygon({{-half * 0.96f, 0.8f}, {half * 0.96f, 0.8f}, {half * 0.96f, 0.7f}, {half * 0.5f, 0.64f},
-                      {0.0f, 0.72f}, {-half * 0.5f, 0.63f}, {-half * 0.96f, 0.7f}},
+      canvas.Polygon({{-half * 0.96f, 0.8f},
+                      {half * 0.96f, 0.8f},
+                      {half * 0.96f, 0.7f},
+                      {half * 0.5f, 0.64f},
+                      {0.0f, 0.72f},
+                      {-half * 0.5f, 0.63f},
+                      {-half * 0.96f, 0.7f}},
                      look.accent);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -280,9 +288,10 @@ void PaintTofuFace(FigureCanvas& canvas, float half) {
 void PaintWing(FigureCanvas& canvas, Vec2 root, float side, float flap) {
   float lift = 0.15f * flap;
   Color edge = Hex(0xb0bec5);
-  canvas.Polygon({root + Vec2{0.0f, -0.1f}, root + Vec2{side * 0.45f, 0.35f + lift}, root + Vec2{side * 0.62f, 0.2f + lift},
-                  root + Vec2{side * 0.5f, 0.0f + lift * 0.5f}, root + Vec2{side * 0.3f, -0.12f}},
-                 edge);
+  canvas.Polygon(
+      {root + Vec2{0.0f, -0.1f}, root + Vec2{side * 0.45f, 0.35f + lift}, root + Vec2{side * 0.62f, 0.2f + lift},
+       root + Vec2{side * 0.5f, 0.0f + lift * 0.5f}, root + Vec2{side * 0.3f, -0.12f}},
+      edge);
   canvas.Polygon({root + Vec2{side * 0.04f, -0.06f}, root + Vec2{side * 0.44f, 0.3f + lift},
                   root + Vec2{side * 0.56f, 0.19f + lift}, root + Vec2{side * 0.46f, 0.02f + lift * 0.5f},
                   root + Vec2{side * 0.3f, -0.08f}},
@@ -294,10 +303,10 @@ void PaintTofu(FigureCanvas& canvas, std::string_view skin, float aspect, float 
   bool gift = skin == "boost_gift";
   bool fly = skin == "boost_fly";
   bool shield = skin == "boost_shield";
-  TofuLook look = gift ? TofuLook{Hex(0xfff0f4), Hex(0xe63950), 0}
-                : fly  ? TofuLook{Hex(0xfffdf6), Hex(0x90caf9), 0}
-                : shield ? TofuLook{Hex(0xf2f8ff), Hex(0x3f7fe0), 0}
-                         : TofuLookOf(skin);
+  TofuLook look = gift     ? TofuLook{Hex(0xfff0f4), Hex(0xe63950), 0}
+                  : fly    ? TofuLook{Hex(0xfffdf6), Hex(0x90caf9), 0}
+                  : shield ? TofuLook{Hex(0xf2f8ff), Hex(0x3f7fe0), 0}
+                           : TofuLookOf(skin);
   if (fly) {
     float flap = std::sin(time * 10.0f);
     PaintWing(canvas, {-half * 0.85f, 0.5f}, -1.0f, flap);
@@ -433,8 +442,14 @@ void PaintMachineDome(FigureCanvas& canvas, const MachineMotion& motion, Vec2 ce
   canvas.Circle(centre, radius + 0.018f, Hex(0x9fc4d8));
   canvas.Circle(centre, radius, Hex(0xe4f5ff, 0.9f));
   // The heap of capsules, from the bottom row up; it leans against a shake and jumps when thrown.
-  static const std::array<Vec2, 9> kHeap{{{-0.06f, -0.145f}, {0.055f, -0.145f}, {-0.135f, -0.055f}, {-0.025f, -0.055f},
-                                          {0.085f, -0.055f}, {-0.085f, 0.035f}, {0.025f, 0.035f}, {0.12f, 0.03f},
+  static const std::array<Vec2, 9> kHeap{{{-0.06f, -0.145f},
+                                          {0.055f, -0.145f},
+                                          {-0.135f, -0.055f},
+                                          {-0.025f, -0.055f},
+                                          {0.085f, -0.055f},
+                                          {-0.085f, 0.035f},
+                                          {0.025f, 0.035f},
+                                          {0.12f, 0.03f},
                                           {-0.02f, 0.12f}}};
   float lean = motion.slosh * kDegreesToRadians;
   float cosine = std::cos(lean);

@@ -15,9 +15,7 @@ constexpr float kTau = 6.28318530718f;
 float Wave(float u, float cycles = 1.0f) { return std::sin(u * cycles * kTau); }
 
 // Squash (< 1) then stretch (> 1) around 1, fading out by the end.
-void Squash(FigurePose& pose, float amount) {
-  pose.scale = {1.0f + amount * 0.6f, 1.0f - amount};
-}
+void Squash(FigurePose& pose, float amount) { pose.scale = {1.0f + amount * 0.6f, 1.0f - amount}; }
 
 using Motion = std::function<void(FigurePose&, float u, float t)>;
 
@@ -37,8 +35,8 @@ const std::unordered_map<std::string, Motion>& Motions() {
        }},
       {"jump",
        [](FigurePose& pose, float u, float) {
-         float amount = u < 0.2f ? 0.18f * std::sin(u / 0.2f * kTau * 0.5f)
-                                 : -0.14f * std::sin((u - 0.2f) / 0.8f * kTau * 0.5f);
+         float amount =
+             u < 0.2f ? 0.18f * std::sin(u / 0.2f * kTau * 0.5f) : -0.14f * std::sin((u - 0.2f) / 0.8f * kTau * 0.5f);
          Squash(pose, amount);
          pose.stride = u > 0.2f ? 0.6f : 0.0f;
        }},
@@ -86,7 +84,10 @@ const std::unordered_map<std::string, Motion>& Motions() {
          pose.rotation = 12.0f * Wave(u, 2.0f) * (1.0f - u);
          pose.stride = 0.7f * Wave(u, 3.0f);
        }},
-      {"pulse", [](FigurePose& pose, float u, float) { pose.scale = Vec2{1.0f, 1.0f} * (1.0f + 0.05f * Wave(u)); }},
+      {"pulse",
+       [](FigurePose& pose, float u, float) {
+         pose.scale = Vec2{1.0f, 1.0f} * (1.0f + 0.05f * Wave(u));
+       }},
       {"pop",
        [](FigurePose& pose, float u, float) {
          pose.pop = u;

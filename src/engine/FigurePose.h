@@ -16,11 +16,11 @@ struct FigurePose {
   Vec2 scale{1.0f, 1.0f};
   float rotation = 0.0f;  // degrees counter-clockwise
   float alpha = 1.0f;
-  float flash = 0.0f;     // 0..1 towards a red hit flash
-  float glow = 0.0f;      // 0..1 towards a bright combo glow
-  float pop = 0.0f;       // 0..1 how far a breaking figure has burst
-  float stride = 0.0f;    // -1..1 leg swing
-  float spin = 1.0f;      // horizontal squeeze of a spinning coin (cos of its turn)
+  float flash = 0.0f;   // 0..1 towards a red hit flash
+  float glow = 0.0f;    // 0..1 towards a bright combo glow
+  float pop = 0.0f;     // 0..1 how far a breaking figure has burst
+  float stride = 0.0f;  // -1..1 leg swing
+  float spin = 1.0f;    // horizontal squeeze of a spinning coin (cos of its turn)
   bool eyesClosed = false;
 
   // The pose of a motion at time seconds into an animation of that duration.

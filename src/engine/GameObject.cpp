@@ -33,9 +33,7 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -106,8 +104,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     transform_.SetRotation(worldRotation);
     Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3{1.0f, 1.0f, 1.0f};
     auto divide = [](float value, float by) { return by == 0.0f ? value : value / by; };
-    transform_.SetLocalScale(
-        {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y), divide(worldScale.z, parentScale.z)});
+    transform_.SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                              divide(worldScale.z, parentScale.z)});
   }
   RefreshActiveInHierarchy();
 }

@@ -22,9 +22,12 @@ int CellsFitting(float room, float cell, float gap) {
 int GridLayoutGroup::ColumnsFor(float width, int count) const {
   int fixed = std::max(1, constraintCount);
   switch (constraint) {
-    case Constraint::FixedColumnCount: return fixed;
-    case Constraint::FixedRowCount: return std::max(1, CeilDiv(count, fixed));
-    case Constraint::Flexible: break;
+    case Constraint::FixedColumnCount:
+      return fixed;
+    case Constraint::FixedRowCount:
+      return std::max(1, CeilDiv(count, fixed));
+    case Constraint::Flexible:
+      break;
   }
   return CellsFitting(width - padding.horizontal(), cellSize.x, spacing.x);
 }
@@ -32,9 +35,12 @@ int GridLayoutGroup::ColumnsFor(float width, int count) const {
 int GridLayoutGroup::RowsFor(float height, int count) const {
   int fixed = std::max(1, constraintCount);
   switch (constraint) {
-    case Constraint::FixedRowCount: return fixed;
-    case Constraint::FixedColumnCount: return std::max(1, CeilDiv(count, fixed));
-    case Constraint::Flexible: break;
+    case Constraint::FixedRowCount:
+      return fixed;
+    case Constraint::FixedColumnCount:
+      return std::max(1, CeilDiv(count, fixed));
+    case Constraint::Flexible:
+      break;
   }
   return CellsFitting(height - padding.vertical(), cellSize.y, spacing.y);
 }

@@ -14,7 +14,7 @@ float On(Vec2 value, int axis) { return axis == 0 ? value.x : value.y; }
 }  // namespace
 
 HorizontalOrVerticalLayoutGroup::AxisSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const GameObject& child,
-                                                                                         int axis) const {
+                                                                                       int axis) const {
   AxisSizes sizes;
   if (ControlsSize(axis)) {
     LayoutSizes measured = LayoutRebuilder::SizesOf(child);

@@ -20,10 +20,14 @@ Rect LinearPart(FillMethod method, int origin, float fill) {
 
 float RadialStartAngle(int origin) {
   switch (origin) {
-    case 1: return 0.0f;
-    case 2: return kPi * 0.5f;
-    case 3: return kPi;
-    default: return -kPi * 0.5f;
+    case 1:
+      return 0.0f;
+    case 2:
+      return kPi * 0.5f;
+    case 3:
+      return kPi;
+    default:
+      return -kPi * 0.5f;
   }
 }
 
@@ -31,8 +35,8 @@ float RadialStartAngle(int origin) {
 Vec2 EdgePoint(float angle) {
   float dx = std::cos(angle);
   float dy = std::sin(angle);
-  float reach = std::min(std::abs(dx) > 1e-6f ? 0.5f / std::abs(dx) : 1e6f,
-                         std::abs(dy) > 1e-6f ? 0.5f / std::abs(dy) : 1e6f);
+  float reach =
+      std::min(std::abs(dx) > 1e-6f ? 0.5f / std::abs(dx) : 1e6f, std::abs(dy) > 1e-6f ? 0.5f / std::abs(dy) : 1e6f);
   return {0.5f + dx * reach, 0.5f + dy * reach};
 }
 

@@ -39,9 +39,13 @@ bool Input::GetKeyDown(Key key) {
   return std::find(state.keysDown.begin(), state.keysDown.end(), key) != state.keysDown.end();
 }
 
-void Input::QueuePointerDown(Vec2 screenPosition) { state.queued.push_back({PointerEvent::Kind::Down, screenPosition}); }
+void Input::QueuePointerDown(Vec2 screenPosition) {
+  state.queued.push_back({PointerEvent::Kind::Down, screenPosition});
+}
 void Input::QueuePointerUp(Vec2 screenPosition) { state.queued.push_back({PointerEvent::Kind::Up, screenPosition}); }
-void Input::QueuePointerMove(Vec2 screenPosition) { state.queued.push_back({PointerEvent::Kind::Move, screenPosition}); }
+void Input::QueuePointerMove(Vec2 screenPosition) {
+  state.queued.push_back({PointerEvent::Kind::Move, screenPosition});
+}
 void Input::QueueKeyDown(Key key) { state.queuedKeys.push_back(key); }
 void Input::QueueText(const std::string& text) { state.queuedText += text; }
 const std::string& Input::typedText() { return state.text; }

@@ -81,10 +81,13 @@ std::string OneLine(std::string text) {
 FailureKind KindOf(int code) {
   switch (code & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return FailureKind::InUse;
+    case SQLITE_LOCKED:
+      return FailureKind::InUse;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return FailureKind::Damaged;
-    default: return FailureKind::Unwritable;
+    case SQLITE_NOTADB:
+      return FailureKind::Damaged;
+    default:
+      return FailureKind::Unwritable;
   }
 }
 
@@ -115,8 +118,8 @@ fs::path FileOf(sqlite3* db) {
 std::string Describe(sqlite3* db, int code, const fs::path& file) {
   int primary = code & 0xff;
   if (primary == SQLITE_FULL) return "disk full";
-  bool fromTheFileSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY ||
-                           primary == SQLITE_PERM;
+  bool fromTheFileSystem =
+      primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM;
   if (fromTheFileSystem) {
     if (std::optional<std::string> fault = FileSystemFault(file.empty() ? FileOf(db) : file)) return *fault;
   }
@@ -225,7 +228,8 @@ bool LoadValues(OpenedFile& opened, const fs::path& file, OpenFailure& failure) 
       ++ignored;
     }
   }
-  if (ignored > 0) Log::Errorf("Key-value store {}: ignored {} stored values of an unknown kind", file.string(), ignored);
+  if (ignored > 0)
+    Log::Errorf("Key-value store {}: ignored {} stored values of an unknown kind", file.string(), ignored);
   return true;
 }
 
@@ -496,12 +500,14 @@ class Store {
 
   void Recover(const OpenFailure& failure) {
     switch (failure.kind) {
-      case FailureKind::Damaged: return MoveAsideAndStartAfresh(failure);
+      case FailureKind::Damaged:
+        return MoveAsideAndStartAfresh(failure);
       case FailureKind::InUse:
         mode_ = Mode::MemoryOnly;
         Log::Errorf("Key-value store {} is in use ({}); keeping values in memory only", path_.string(), failure.reason);
         return;
-      case FailureKind::Unwritable: return KeepInPlace(failure);
+      case FailureKind::Unwritable:
+        return KeepInPlace(failure);
     }
   }
 
@@ -520,8 +526,8 @@ class Store {
     auto fresh = OpenFile(path_);
     if (auto* opened = std::get_if<OpenedFile>(&fresh)) {
       Adopt(std::move(*opened));
-      Log::Errorf("Key-value store {} could not be used ({}); moved it to {} and started a fresh store",
-                  path_.string(), failure.reason, movedTo->string());
+      Log::Errorf("Key-value store {} could not be used ({}); moved it to {} and started a fresh store", path_.string(),
+                  failure.reason, movedTo->string());
       return;
     }
     reported_ = std::get<OpenFailure>(fresh).reason;

@@ -113,4 +113,3 @@ void LayoutRebuilder::Unregister(Component* controller) {
 }
 
 }  // namespace engine
-

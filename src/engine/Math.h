@@ -17,8 +17,16 @@ struct Vec2 {
   constexpr Vec2 operator*(float factor) const { return {x * factor, y * factor}; }
   constexpr Vec2 operator/(float divisor) const { return {x / divisor, y / divisor}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 other) { x += other.x; y += other.y; return *this; }
-  Vec2& operator-=(Vec2 other) { x -= other.x; y -= other.y; return *this; }
+  Vec2& operator+=(Vec2 other) {
+    x += other.x;
+    y += other.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 other) {
+    x -= other.x;
+    y -= other.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
 
   float Length() const { return std::sqrt(x * x + y * y); }
@@ -38,8 +46,18 @@ struct Vec3 {
   constexpr Vec3 operator*(float factor) const { return {x * factor, y * factor, z * factor}; }
   constexpr Vec3 operator/(float divisor) const { return {x / divisor, y / divisor, z / divisor}; }
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
-  Vec3& operator+=(Vec3 other) { x += other.x; y += other.y; z += other.z; return *this; }
-  Vec3& operator-=(Vec3 other) { x -= other.x; y -= other.y; z -= other.z; return *this; }
+  Vec3& operator+=(Vec3 other) {
+    x += other.x;
+    y += other.y;
+    z += other.z;
+    return *this;
+  }
+  Vec3& operator-=(Vec3 other) {
+    x -= other.x;
+    y -= other.y;
+    z -= other.z;
+    return *this;
+  }
   constexpr bool operator==(const Vec3&) const = default;
 
   constexpr Vec2 xy() const { return {x, y}; }

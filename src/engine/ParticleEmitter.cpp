@@ -95,9 +95,10 @@ void ParticleEmitter::DrawParticles(DrawContext& context, const Affine& toScreen
     }
     Vec2 at = particle.position;
     float thin = radius * 0.2f;
-    canvas.Polygon({at + Vec2{0.0f, radius}, at + Vec2{thin, thin}, at + Vec2{radius, 0.0f}, at + Vec2{thin, -thin},
-                    at + Vec2{0.0f, -radius}, at + Vec2{-thin, -thin}, at + Vec2{-radius, 0.0f}, at + Vec2{-thin, thin}},
-                   color);
+    canvas.Polygon(
+        {at + Vec2{0.0f, radius}, at + Vec2{thin, thin}, at + Vec2{radius, 0.0f}, at + Vec2{thin, -thin},
+         at + Vec2{0.0f, -radius}, at + Vec2{-thin, -thin}, at + Vec2{-radius, 0.0f}, at + Vec2{-thin, thin}},
+        color);
   }
 }
 

@@ -36,13 +36,13 @@ class ParticleEmitter {
   // Each particle takes a colour between startColor and otherColor.
   Color startColor{1.0f, 0.85f, 0.3f, 1.0f};
   Color otherColor{1.0f, 1.0f, 1.0f, 1.0f};
-  int count = 24;           // burst: particles per burst; sparkle: particles alive at once
-  float lifetime = 0.8f;    // seconds a particle lives
-  float speed = 3.0f;       // units per second
-  float gravity = 0.0f;     // units per second², pulling down
-  float size = 0.15f;       // units
-  float radius = 1.0f;      // sparkle: the area twinkles appear in
-  float duration = 1.0f;    // seconds one pass emits (a looping burst repeats at this pace)
+  int count = 24;         // burst: particles per burst; sparkle: particles alive at once
+  float lifetime = 0.8f;  // seconds a particle lives
+  float speed = 3.0f;     // units per second
+  float gravity = 0.0f;   // units per second², pulling down
+  float size = 0.15f;     // units
+  float radius = 1.0f;    // sparkle: the area twinkles appear in
+  float duration = 1.0f;  // seconds one pass emits (a looping burst repeats at this pace)
   bool loop = false;
   bool playOnAwake = true;
   bool unscaledTime = false;

@@ -116,9 +116,7 @@ class WakeSleepers : public b2QueryCallback {
 
 }  // namespace
 
-Collider2D* ColliderOf(b2Fixture* fixture) {
-  return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-}
+Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
 
 PhysicsWorld::Impl& CurrentPhysics() { return Engine::Current().physics().impl(); }
 
@@ -164,7 +162,8 @@ void PhysicsWorld::Impl::WakeOverlapping(b2Body& body) {
   if (!body.IsEnabled()) return;
   WakeSleepers waker;
   for (b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-    for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) world.QueryAABB(&waker, fixture->GetAABB(child));
+    for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+      world.QueryAABB(&waker, fixture->GetAABB(child));
   }
 }
 

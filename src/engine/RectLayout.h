@@ -16,7 +16,9 @@ struct RectPlacement {
   Vec2 offset;
   Vec2 scale{1.0f, 1.0f};
 
-  Vec2 ToCanvas(Vec2 localPoint) const { return {offset.x + localPoint.x * scale.x, offset.y + localPoint.y * scale.y}; }
+  Vec2 ToCanvas(Vec2 localPoint) const {
+    return {offset.x + localPoint.x * scale.x, offset.y + localPoint.y * scale.y};
+  }
   Rect canvasRect() const;
 };
 

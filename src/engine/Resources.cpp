@@ -1,10 +1,10 @@
 #include "engine/Resources.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
-#include <iterator>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -56,9 +56,7 @@ std::optional<fs::path> Resolve(std::string_view name) {
   return fs::path(name);
 }
 
-fs::path UnderRoot(const fs::path& root, const fs::path& relative) {
-  return relative.empty() ? root : root / relative;
-}
+fs::path UnderRoot(const fs::path& root, const fs::path& relative) { return relative.empty() ? root : root / relative; }
 
 bool IsFile(const fs::path& path) {
   std::error_code error;

@@ -60,9 +60,7 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
   if (body_) body_->SetLinearVelocity(ToBox2d(velocity));
 }
 
-float Rigidbody2D::angularVelocity() const {
-  return body_ ? ToDegrees(body_->GetAngularVelocity()) : angularVelocity_;
-}
+float Rigidbody2D::angularVelocity() const { return body_ ? ToDegrees(body_->GetAngularVelocity()) : angularVelocity_; }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   angularVelocity_ = degreesPerSecond;
@@ -96,9 +94,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
   body_->SetEnabled(simulated);
 }
 
-Vec2 Rigidbody2D::position() const {
-  return body_ ? FromBox2d(body_->GetPosition()) : transform().position().xy();
-}
+Vec2 Rigidbody2D::position() const { return body_ ? FromBox2d(body_->GetPosition()) : transform().position().xy(); }
 
 float Rigidbody2D::rotation() const { return body_ ? ToDegrees(body_->GetAngle()) : transform().rotation(); }
 

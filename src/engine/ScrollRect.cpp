@@ -212,7 +212,8 @@ void ScrollRect::Animate(float deltaTime) {
       continue;
     }
     if (movementType == MovementType::Elastic && On(offset, axis) != 0.0f) {
-      On(position, axis) = SmoothDamp(On(current, axis), On(current, axis) + On(offset, axis), speed, elasticity, deltaTime);
+      On(position, axis) =
+          SmoothDamp(On(current, axis), On(current, axis) + On(offset, axis), speed, elasticity, deltaTime);
       if (std::fabs(speed) < 1.0f) speed = 0.0f;
     } else if (inertia) {
       speed *= std::pow(decelerationRate, deltaTime);

@@ -60,8 +60,8 @@ Sprite Sprite::FromSurface(SDL_Surface* surface, std::string name, float pixelsP
 }
 
 Sprite Sprite::SolidColor(Color color, int width, int height, float pixelsPerUnit) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
   if (surface) {
     SDL_FillRect(surface, nullptr,
                  SDL_MapRGBA(surface->format, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)));
@@ -71,8 +71,8 @@ Sprite Sprite::SolidColor(Color color, int width, int height, float pixelsPerUni
 
 Sprite Sprite::Paint(std::string name, int width, int height, const std::function<Color(int x, int y)>& painter,
                      float pixelsPerUnit, Vec2 pivot) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
   if (surface) {
     for (int y = 0; y < surface->h; ++y) {
       Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;

@@ -23,8 +23,8 @@ struct SpriteAsset {
   SDL_Surface* surface = nullptr;  // owned; null for a picture that failed to load
   float pixelsPerUnit = 100.0f;
   Vec2 pivot{0.5f, 0.5f};
-  bool opaque = false;             // every pixel fully opaque: drawn without blending
-  std::uint64_t id = 0;            // unique for the life of the program
+  bool opaque = false;   // every pixel fully opaque: drawn without blending
+  std::uint64_t id = 0;  // unique for the life of the program
 };
 
 // A shared handle to a picture: loaded by name through the SpriteLibrary, or made in code.

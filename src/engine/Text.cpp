@@ -16,18 +16,24 @@ namespace {
 
 float HorizontalOffset(TextAlignment alignment, float room) {
   switch (alignment) {
-    case TextAlignment::Left: return 0.0f;
-    case TextAlignment::Center: return room * 0.5f;
-    case TextAlignment::Right: return room;
+    case TextAlignment::Left:
+      return 0.0f;
+    case TextAlignment::Center:
+      return room * 0.5f;
+    case TextAlignment::Right:
+      return room;
   }
   return 0.0f;
 }
 
 float VerticalOffset(TextVerticalAlignment alignment, float room) {
   switch (alignment) {
-    case TextVerticalAlignment::Bottom: return 0.0f;
-    case TextVerticalAlignment::Middle: return room * 0.5f;
-    case TextVerticalAlignment::Top: return room;
+    case TextVerticalAlignment::Bottom:
+      return 0.0f;
+    case TextVerticalAlignment::Middle:
+      return room * 0.5f;
+    case TextVerticalAlignment::Top:
+      return room;
   }
   return 0.0f;
 }

@@ -71,9 +71,12 @@ LaidOutLine LayOutLine(const TextLine& line, const TextRequest& request) {
 
 int LineOffset(TextAlignment alignment, int blockWidth, int lineWidth) {
   switch (alignment) {
-    case TextAlignment::Left: return 0;
-    case TextAlignment::Center: return (blockWidth - lineWidth) / 2;
-    case TextAlignment::Right: return blockWidth - lineWidth;
+    case TextAlignment::Left:
+      return 0;
+    case TextAlignment::Center:
+      return (blockWidth - lineWidth) / 2;
+    case TextAlignment::Right:
+      return blockWidth - lineWidth;
   }
   return 0;
 }

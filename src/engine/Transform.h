@@ -68,7 +68,9 @@ class Transform {
     float rotation = 0.0f;
     Vec3 scale{1.0f, 1.0f, 1.0f};
 
-    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + offset.x, b * p.x + d * p.y + offset.y, offset.z + p.z * scaleZ}; }
+    Vec3 Apply(Vec3 p) const {
+      return {a * p.x + c * p.y + offset.x, b * p.x + d * p.y + offset.y, offset.z + p.z * scaleZ};
+    }
   };
 
   const Transform* ParentTransform() const;

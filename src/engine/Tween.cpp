@@ -498,8 +498,8 @@ bool Present(const TweenTarget& target, const char* what) {
 }
 
 template <typename T>
-Tween Field(GameObject* object, std::function<T(Transform&)> read, std::function<void(Transform&, T)> write,
-            T to, float duration) {
+Tween Field(GameObject* object, std::function<T(Transform&)> read, std::function<void(Transform&, T)> write, T to,
+            float duration) {
   Transform* transform = &object->transform();
   // The owner link ends the tween before the object is gone, so the raw pointer is safe.
   return OnObject(object, To<T>([transform, read] { return read(*transform); },
@@ -509,8 +509,9 @@ Tween Field(GameObject* object, std::function<T(Transform&)> read, std::function
 Tween Vec3Field(const TweenTarget& target, const char* what, Vec3 (Transform::*read)() const,
                 void (Transform::*write)(Vec3), Vec3 to, float duration) {
   if (!Present(target, what)) return Tween();
-  return Field<Vec3>(target.object, [read](Transform& t) { return (t.*read)(); },
-                     [write](Transform& t, Vec3 value) { (t.*write)(value); }, to, duration);
+  return Field<Vec3>(
+      target.object, [read](Transform& t) { return (t.*read)(); },
+      [write](Transform& t, Vec3 value) { (t.*write)(value); }, to, duration);
 }
 
 // One axis of a Vec3 field; the other axes keep following whatever else moves them.
@@ -529,21 +530,24 @@ Tween AxisField(const TweenTarget& target, const char* what, Vec3 (Transform::*r
 
 Tween RectField(const TweenTarget& target, const char* what, Vec2 RectTransform::*field, Vec2 to, float duration) {
   if (!Present(target, what)) return Tween();
-  return Field<Vec2>(target.object, [field](Transform& t) { return t.rect.*field; },
-                     [field](Transform& t, Vec2 value) { t.rect.*field = value; }, to, duration);
+  return Field<Vec2>(
+      target.object, [field](Transform& t) { return t.rect.*field; },
+      [field](Transform& t, Vec2 value) { t.rect.*field = value; }, to, duration);
 }
 
 Tween RectAxis(const TweenTarget& target, const char* what, float Vec2::*axis, float to, float duration) {
   if (!Present(target, what)) return Tween();
-  return Field<float>(target.object, [axis](Transform& t) { return t.rect.anchoredPosition.*axis; },
-                      [axis](Transform& t, float value) { t.rect.anchoredPosition.*axis = value; }, to, duration);
+  return Field<float>(
+      target.object, [axis](Transform& t) { return t.rect.anchoredPosition.*axis; },
+      [axis](Transform& t, float value) { t.rect.anchoredPosition.*axis = value; }, to, duration);
 }
 
 Tween RotationField(const TweenTarget& target, float (Transform::*read)() const, void (Transform::*write)(float),
                     float to, float duration) {
   if (!Present(target, "A rotation")) return Tween();
-  return Field<float>(target.object, [read](Transform& t) { return (t.*read)(); },
-                      [write](Transform& t, float value) { (t.*write)(value); }, to, duration);
+  return Field<float>(
+      target.object, [read](Transform& t) { return (t.*read)(); },
+      [write](Transform& t, float value) { (t.*write)(value); }, to, duration);
 }
 
 // Each hop is a parabola over the straight path: 4·s·(1 − s) peaks at 1 halfway.
@@ -594,12 +598,10 @@ Tween LocalMove(TweenTarget target, Vec3 to, float duration) {
   return Vec3Field(target, "A move", &Transform::localPosition, &Transform::SetLocalPosition, to, duration);
 }
 Tween LocalMoveX(TweenTarget target, float to, float duration) {
-  return AxisField(target, "A move", &Transform::localPosition, &Transform::SetLocalPosition, &Vec3::x, to,
-                   duration);
+  return AxisField(target, "A move", &Transform::localPosition, &Transform::SetLocalPosition, &Vec3::x, to, duration);
 }
 Tween LocalMoveY(TweenTarget target, float to, float duration) {
-  return AxisField(target, "A move", &Transform::localPosition, &Transform::SetLocalPosition, &Vec3::y, to,
-                   duration);
+  return AxisField(target, "A move", &Transform::localPosition, &Transform::SetLocalPosition, &Vec3::y, to, duration);
 }
 
 Tween AnchorPos(TweenTarget target, Vec2 to, float duration) {
@@ -628,12 +630,11 @@ Tween LocalRotate(TweenTarget target, float degrees, float duration) {
 }
 
 Tween Jump(TweenTarget target, Vec3 endPosition, float jumpPower, int numJumps, float duration) {
-  return JumpField(target, &Transform::position, &Transform::SetPosition, endPosition, jumpPower, numJumps,
-                   duration);
+  return JumpField(target, &Transform::position, &Transform::SetPosition, endPosition, jumpPower, numJumps, duration);
 }
 Tween LocalJump(TweenTarget target, Vec3 endPosition, float jumpPower, int numJumps, float duration) {
-  return JumpField(target, &Transform::localPosition, &Transform::SetLocalPosition, endPosition, jumpPower,
-                   numJumps, duration);
+  return JumpField(target, &Transform::localPosition, &Transform::SetLocalPosition, endPosition, jumpPower, numJumps,
+                   duration);
 }
 
 Tween DelayedCall(float delay, std::function<void()> callback) {

@@ -191,7 +191,8 @@ Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<s
 template <Tweenable T>
 Tween Value(T from, std::type_identity_t<T> to, float duration, std::type_identity_t<std::function<void(T)>> onValue) {
   auto apply = [from, to, onValue = std::move(onValue)](float eased) { onValue(Lerp(from, to, eased)); };
-  return Custom(duration, [](bool) {}, std::move(apply));
+  return Custom(
+      duration, [](bool) {}, std::move(apply));
 }
 
 // Colour of whatever getter and setter reach (all four channels).

@@ -24,8 +24,8 @@ constexpr Color kCheckGreen{0.25f, 0.7f, 0.3f, 1.0f};
 
 }  // namespace
 
-GameObject* CreateUIObject(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
-                           Vec2 position, Vec2 size) {
+GameObject* CreateUIObject(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                           Vec2 size) {
   GameObject* object = GameObject::Create(name, parent);
   Transform& transform = object->transform();
   transform.isRect = true;
@@ -41,7 +41,8 @@ void Stretch(GameObject* object, RectOffset inset) {
   rect.anchorMin = {0.0f, 0.0f};
   rect.anchorMax = {1.0f, 1.0f};
   rect.sizeDelta = {-inset.horizontal(), -inset.vertical()};
-  rect.anchoredPosition = {inset.left - rect.pivot.x * inset.horizontal(), inset.bottom - rect.pivot.y * inset.vertical()};
+  rect.anchoredPosition = {inset.left - rect.pivot.x * inset.horizontal(),
+                           inset.bottom - rect.pivot.y * inset.vertical()};
 }
 
 GameObject* CreateStretched(const std::string& name, GameObject* parent, RectOffset inset) {
@@ -109,8 +110,8 @@ Toggle* CreateToggle(const std::string& name, GameObject* parent, Vec2 position,
                      std::function<void(bool)> onValueChanged) {
   GameObject* object = CreateUIObject(name, parent, kCenter, kCenter, position, size);
   Image* background = AddImage(object);
-  Image* check = AddImage(CreateStretched("Checkmark", object, {size.x * 0.2f, size.x * 0.2f, size.y * 0.2f, size.y * 0.2f}),
-                          kCheckGreen);
+  Image* check = AddImage(
+      CreateStretched("Checkmark", object, {size.x * 0.2f, size.x * 0.2f, size.y * 0.2f, size.y * 0.2f}), kCheckGreen);
   check->raycastTarget = false;
   Toggle* toggle = object->AddComponent<Toggle>();
   toggle->targetGraphic = background;
@@ -146,10 +147,10 @@ ScrollView CreateScrollView(const std::string& name, GameObject* parent, Vec2 po
   view.scroll->content = view.content;
 
   if (withScrollbar) {
-    GameObject* bar = vertical ? CreateUIObject("Scrollbar", object, kBottomRight, kTopRight, {-kScrollbarWidth * 0.5f, 0.0f},
-                                                {kScrollbarWidth, 0.0f})
-                               : CreateUIObject("Scrollbar", object, kBottomLeft, kBottomRight, {0.0f, kScrollbarWidth * 0.5f},
-                                                {0.0f, kScrollbarWidth});
+    GameObject* bar = vertical ? CreateUIObject("Scrollbar", object, kBottomRight, kTopRight,
+                                                {-kScrollbarWidth * 0.5f, 0.0f}, {kScrollbarWidth, 0.0f})
+                               : CreateUIObject("Scrollbar", object, kBottomLeft, kBottomRight,
+                                                {0.0f, kScrollbarWidth * 0.5f}, {0.0f, kScrollbarWidth});
     AddImage(bar, {0.0f, 0.0f, 0.0f, 0.2f});
     GameObject* handle = CreateStretched("Handle", bar);
     AddImage(handle, {1.0f, 1.0f, 1.0f, 0.8f});

@@ -56,8 +56,8 @@ Text* AddText(GameObject* object, const std::string& text, float fontSize = 48.0
 // A button on the object, with its image (added in white if missing) as the target graphic.
 Button* AddButton(GameObject* object, std::function<void()> onClick = {});
 
-Image* CreateImage(const std::string& name, GameObject* parent, Vec2 position, Vec2 size,
-                   Color color = Color::White(), const Sprite& sprite = {});
+Image* CreateImage(const std::string& name, GameObject* parent, Vec2 position, Vec2 size, Color color = Color::White(),
+                   const Sprite& sprite = {});
 Text* CreateText(const std::string& name, GameObject* parent, Vec2 position, Vec2 size, const std::string& text,
                  float fontSize = 48.0f, Color color = Color::Black());
 // A button with a background image and, unless label is empty, a label child "Label".
@@ -77,8 +77,8 @@ struct ScrollView {
   GameObject* content = nullptr;
   Scrollbar* scrollbar = nullptr;
 };
-ScrollView CreateScrollView(const std::string& name, GameObject* parent, Vec2 position, Vec2 size,
-                            bool vertical = true, bool withScrollbar = false);
+ScrollView CreateScrollView(const std::string& name, GameObject* parent, Vec2 position, Vec2 size, bool vertical = true,
+                            bool withScrollbar = false);
 
 // A one-line field with a label "Text" and a grey placeholder "Placeholder".
 InputField* CreateInputField(const std::string& name, GameObject* parent, Vec2 position, Vec2 size,

@@ -33,8 +33,6 @@ Graphic* UIHitTest::Raycast(Vec2 canvasPoint) {
   return hits.empty() ? nullptr : hits.front();
 }
 
-Graphic* UIHitTest::RaycastScreen(Vec2 screenPoint) {
-  return Raycast(RectLayout::CanvasPointFromScreen(screenPoint));
-}
+Graphic* UIHitTest::RaycastScreen(Vec2 screenPoint) { return Raycast(RectLayout::CanvasPointFromScreen(screenPoint)); }
 
 }  // namespace engine

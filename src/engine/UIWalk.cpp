@@ -13,7 +13,8 @@ void ApplyGroups(const GameObject& object, UINode& node) {
     if (!group->enabled()) continue;
     float alpha = Clamp01(group->alpha);
     node.alpha = group->ignoreParentGroups ? alpha : node.alpha * alpha;
-    node.blocksRaycasts = group->ignoreParentGroups ? group->blocksRaycasts : node.blocksRaycasts && group->blocksRaycasts;
+    node.blocksRaycasts =
+        group->ignoreParentGroups ? group->blocksRaycasts : node.blocksRaycasts && group->blocksRaycasts;
   }
 }
 
@@ -34,9 +35,10 @@ void VisitNode(GameObject& object, const UINode* parent, bool skipInvisible,
     node.blocksRaycasts = parent->blocksRaycasts;
     node.clip = parent->clip;
   }
-  node.placement = object.GetComponent<Canvas>()
-                       ? RectLayout::CanvasPlacement()
-                       : RectLayout::Place(object.transform(), parent ? parent->placement : RectLayout::CanvasPlacement());
+  node.placement =
+      object.GetComponent<Canvas>()
+          ? RectLayout::CanvasPlacement()
+          : RectLayout::Place(object.transform(), parent ? parent->placement : RectLayout::CanvasPlacement());
   ApplyGroups(object, node);
   if (skipInvisible && node.alpha <= 0.0f) return;
   visit(node);

@@ -83,8 +83,8 @@ std::optional<WallClock::TimePoint> WallClock::ParseIso(const std::string& text)
   int minute = 0;
   int second = 0;
   int consumed = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
-                  &consumed) != 6) {
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &consumed) !=
+      6) {
     return std::nullopt;
   }
   std::string rest = text.substr(static_cast<size_t>(consumed));

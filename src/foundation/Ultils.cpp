@@ -62,8 +62,8 @@ std::string Ultils::FormatNumberTime(int value) {
 
 std::string Ultils::GetUrlGameOnStore() { return "market://details?id=" + platform::AppInfo::PackageIdentifier(); }
 
-void Ultils::SetAnimation(engine::SkeletonAnimationApi* skeleton, const std::string& name, bool loop,
-                          bool clearTracks, bool resetBones) {
+void Ultils::SetAnimation(engine::SkeletonAnimationApi* skeleton, const std::string& name, bool loop, bool clearTracks,
+                          bool resetBones) {
   if (!skeleton) return;
   if (clearTracks) skeleton->ClearTracks();
   if (resetBones) skeleton->SetToSetupPose();

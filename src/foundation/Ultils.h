@@ -48,8 +48,8 @@ class Ultils {
 
   // Plays name on track 0 of the skeleton, first clearing its tracks and/or resetting it
   // to its setup pose when asked. A missing skeleton is skipped.
-  static void SetAnimation(engine::SkeletonAnimationApi* skeleton, const std::string& name, bool loop,
-                           bool clearTracks, bool resetBones);
+  static void SetAnimation(engine::SkeletonAnimationApi* skeleton, const std::string& name, bool loop, bool clearTracks,
+                           bool resetBones);
 
   // Downloads the text of link off the main thread. Poll the task's IsDone(); its Result()
   // is the page for a status of 200 to 298 and empty for anything else or any error.

@@ -98,7 +98,8 @@ void StorePanel::Show() {
     goldSource_ = DataManager::Instance();
     goldListener_ = goldSource_->onGoldChange.Add([this] { OnGoldChange(); });
   }
-  if (!CurrentStep()) engine::Log::Error("The store's price ladder (ShopData) is empty: trading and the ad gift are off");
+  if (!CurrentStep())
+    engine::Log::Error("The store's price ladder (ShopData) is empty: trading and the ad gift are off");
   CdBtnWatchAds();
   RunInCharacter();
 }
@@ -116,7 +117,8 @@ void StorePanel::Hide() {
   if (ui->homeScreenPanel) {
     ui->homeScreenPanel->CheckNotifiEventBtn();
     // The cool-down may have ended or restarted while the store was open.
-    if (ui->homeScreenPanel->shopBtn) ui->homeScreenPanel->shopBtn->SetNotifi(CooldownRemaining() <= 0 && CurrentStep());
+    if (ui->homeScreenPanel->shopBtn)
+      ui->homeScreenPanel->shopBtn->SetNotifi(CooldownRemaining() <= 0 && CurrentStep());
   }
   if (wasShowing && fromCapyHouse && ui->capyHouseCanvas) ui->capyHouseCanvas->SetActive(true);
 }
@@ -157,11 +159,9 @@ void StorePanel::RunInCharacter() {
   engine::Transform& t = character->transform();
   t.rect.anchoredPosition = {kCharacterStartX, kCharacterY};
   engine::Ref<StorePanel> self(this);
-  engine::tween::AnchorPosX(t, kCharacterEndX, kCharacterRunSeconds)
-      .SetEase(engine::Ease::Linear)
-      .OnComplete([self] {
-        if (self) self->OnCharacterArrived();
-      });
+  engine::tween::AnchorPosX(t, kCharacterEndX, kCharacterRunSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
+    if (self) self->OnCharacterArrived();
+  });
 }
 
 void StorePanel::StopCharacter() {

@@ -29,11 +29,16 @@ constexpr float kAdaptiveBannerHeight = 168.0f;
 
 double RevenueOf(AdFormat format) {
   switch (format) {
-    case AdFormat::AppOpen: return 0.004;
-    case AdFormat::Interstitial: return 0.006;
-    case AdFormat::Rewarded: return 0.012;
-    case AdFormat::Banner: return 0.0005;
-    case AdFormat::Native: return 0.002;
+    case AdFormat::AppOpen:
+      return 0.004;
+    case AdFormat::Interstitial:
+      return 0.006;
+    case AdFormat::Rewarded:
+      return 0.012;
+    case AdFormat::Banner:
+      return 0.0005;
+    case AdFormat::Native:
+      return 0.002;
   }
   return 0.0;
 }
@@ -44,7 +49,8 @@ bool IsFullScreen(AdFormat format) {
 
 std::string LowerLabel(AdFormat format) {
   std::string label(AdFormatLabel(format));
-  std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(label.begin(), label.end(), label.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return label;
 }
 
@@ -113,7 +119,9 @@ void AdNetwork::BuildViews() {
   view_->onRewardReached = [this] {
     if (!showing_) return;
     Showing shown = *showing_;
-    Notify([this, shown] { events(shown.format).receivedReward.Raise(shown.adUnit, AdReward{"reward", 1}, shown.info); });
+    Notify([this, shown] {
+      events(shown.format).receivedReward.Raise(shown.adUnit, AdReward{"reward", 1}, shown.info);
+    });
   };
 }
 
@@ -206,7 +214,8 @@ void AdNetwork::Load(AdFormat format, const std::string& adUnit) {
     return;
   }
   if (adUnit.empty() || !initialized_) {
-    AdError error = adUnit.empty() ? AdError{kErrorBadAdUnit, "No ad unit"} : AdError{kErrorNotInitialized, "SDK not initialised"};
+    AdError error =
+        adUnit.empty() ? AdError{kErrorBadAdUnit, "No ad unit"} : AdError{kErrorNotInitialized, "SDK not initialised"};
     Notify([this, format, adUnit, error] { events(format).loadFailed.Raise(adUnit, error); });
     return;
   }
@@ -227,7 +236,8 @@ bool AdNetwork::IsReady(AdFormat format, const std::string& adUnit) const {
 }
 
 void AdNetwork::FailDisplay(AdFormat format, const std::string& adUnit, AdError error, const AdInfo& info) {
-  engine::Log::Debugf("{}: {} ad {} could not be shown: {}", kNetworkName, AdFormatLabel(format), adUnit, error.message);
+  engine::Log::Debugf("{}: {} ad {} could not be shown: {}", kNetworkName, AdFormatLabel(format), adUnit,
+                      error.message);
   Notify([this, format, adUnit, error, info] { events(format).displayFailed.Raise(adUnit, error, info); });
 }
 
@@ -286,7 +296,8 @@ void AdNetwork::CreateBanner(const std::string& adUnit, BannerPosition position)
   banner_->adUnit = adUnit;
   banner_->position = position;
   if (adUnit.empty() || !initialized_) {
-    AdError error = adUnit.empty() ? AdError{kErrorBadAdUnit, "No ad unit"} : AdError{kErrorNotInitialized, "SDK not initialised"};
+    AdError error =
+        adUnit.empty() ? AdError{kErrorBadAdUnit, "No ad unit"} : AdError{kErrorNotInitialized, "SDK not initialised"};
     Notify([this, adUnit, error] { events(AdFormat::Banner).loadFailed.Raise(adUnit, error); });
   } else {
     banner_->phase = Phase::Loading;
@@ -369,7 +380,9 @@ void AdNetwork::RefreshBanner() {
     rect.pivot = rect.anchorMin;
     rect.anchoredPosition = {0.0f, 0.0f};
     rect.sizeDelta = {engine::RectLayout::canvasSize().x, height};
-    if (bannerLabel_) bannerLabel_->text = testDevice_ ? "Test Ad  |  " + std::string(kNetworkName) + " banner" : std::string(kNetworkName) + " banner";
+    if (bannerLabel_)
+      bannerLabel_->text =
+          testDevice_ ? "Test Ad  |  " + std::string(kNetworkName) + " banner" : std::string(kNetworkName) + " banner";
     if (!banner_->paidForLoad) {
       banner_->paidForLoad = true;
       AdInfo info = MakeInfo(AdFormat::Banner, banner_->adUnit, {});

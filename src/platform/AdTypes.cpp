@@ -14,20 +14,29 @@ std::string TextField(const nlohmann::json& object, const char* key) {
 
 std::string_view AdFormatLabel(AdFormat format) {
   switch (format) {
-    case AdFormat::AppOpen: return "APPOPEN";
-    case AdFormat::Interstitial: return "INTER";
-    case AdFormat::Rewarded: return "REWARDED";
-    case AdFormat::Banner: return "BANNER";
-    case AdFormat::Native: return "NATIVE";
+    case AdFormat::AppOpen:
+      return "APPOPEN";
+    case AdFormat::Interstitial:
+      return "INTER";
+    case AdFormat::Rewarded:
+      return "REWARDED";
+    case AdFormat::Banner:
+      return "BANNER";
+    case AdFormat::Native:
+      return "NATIVE";
   }
   return "UNKNOWN";
 }
 
 nlohmann::json AdInfo::ToJson() const {
-  return {{"adUnitIdentifier", adUnitIdentifier}, {"format", format},
-          {"networkName", networkName},           {"networkPlacement", networkPlacement},
-          {"placement", placement},               {"creativeIdentifier", creativeIdentifier},
-          {"revenue", revenue},                   {"revenuePrecision", revenuePrecision}};
+  return {{"adUnitIdentifier", adUnitIdentifier},
+          {"format", format},
+          {"networkName", networkName},
+          {"networkPlacement", networkPlacement},
+          {"placement", placement},
+          {"creativeIdentifier", creativeIdentifier},
+          {"revenue", revenue},
+          {"revenuePrecision", revenuePrecision}};
 }
 
 std::string AdInfo::ToJsonText() const {

@@ -29,8 +29,8 @@ bool Attribution::TrackAdRevenue(const AdRevenue& report) {
     engine::Log::Errorf("Attribution refused an ad revenue of {} from {}", report.revenue, report.network);
     return false;
   }
-  nlohmann::json line = {{"source", report.source},   {"network", report.network},
-                         {"unit", report.adUnit},     {"format", report.format},
+  nlohmann::json line = {{"source", report.source},       {"network", report.network},
+                         {"unit", report.adUnit},         {"format", report.format},
                          {"placement", report.placement}, {"revenue", report.revenue},
                          {"currency", report.currency},   {"time", engine::WallClock::UnixSeconds()}};
   std::optional<std::filesystem::path> path = engine::DataFolder::FileNamed(kFileName);

@@ -76,9 +76,9 @@ size_t CollectRetryAfter(char* data, size_t size, size_t count, void* user) {
   const size_t bytes = size * count;
   constexpr std::string_view kName = "retry-after:";
   std::string_view line(data, bytes);
-  if (line.size() > kName.size() &&
-      std::equal(kName.begin(), kName.end(), line.begin(),
-                 [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); })) {
+  if (line.size() > kName.size() && std::equal(kName.begin(), kName.end(), line.begin(), [](char a, char b) {
+        return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b)));
+      })) {
     *static_cast<std::optional<double>*>(user) = ReadRetryAfter(std::string(line.substr(kName.size())));
   }
   return bytes;
@@ -371,7 +371,8 @@ void BackendClient::State::RememberWait(RequestKind kind, const HttpAnswer& answ
   if ((answer.status != 429 && answer.status != 503) || !answer.retryAfterSeconds) return;
   std::lock_guard lock(mutex);
   notBefore[static_cast<std::size_t>(kind)] =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*answer.retryAfterSeconds));
+      Clock::now() +
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*answer.retryAfterSeconds));
 }
 
 HttpAnswer BackendClient::State::Perform(RequestKind kind, const char* method, const std::string& path,
@@ -381,8 +382,7 @@ HttpAnswer BackendClient::State::Perform(RequestKind kind, const char* method, c
     // The backend asked for a pause: the request fails at once rather than add to its load.
     answer.status = 429;
     answer.retryAfterSeconds = *wait;
-    answer.error = "the backend asked to wait " + std::to_string(static_cast<long>(std::ceil(*wait))) +
-                   " more seconds";
+    answer.error = "the backend asked to wait " + std::to_string(static_cast<long>(std::ceil(*wait))) + " more seconds";
     return answer;
   }
   try {
@@ -457,7 +457,8 @@ HttpAnswer BackendClient::State::Transfer(const char* method, const std::string&
 
 SignInResult BackendClient::State::SignInNow() {
   SignInResult result;
-  HttpAnswer answer = Perform(RequestKind::SignIn, "POST", "/v1/auth/anonymous", "{}", {}, settings.requestTimeoutSeconds);
+  HttpAnswer answer =
+      Perform(RequestKind::SignIn, "POST", "/v1/auth/anonymous", "{}", {}, settings.requestTimeoutSeconds);
   result.status = answer.status;
   result.cancelled = answer.cancelled;
   result.error = answer.error;
@@ -537,7 +538,8 @@ void BackendClient::State::PutDocument(const nlohmann::ordered_json& document,
   };
   HttpAnswer answer = put(*user, document);
   if (answer.status == 401 && RenewAccount(user->token)) {
-    if (std::optional<OnlineCredentials> renewed = Account()) answer = put(*renewed, OwnedBy(document, user->uid, renewed->uid));
+    if (std::optional<OnlineCredentials> renewed = Account())
+      answer = put(*renewed, OwnedBy(document, user->uid, renewed->uid));
   }
   result.status = answer.status;
   result.cancelled = answer.cancelled;
@@ -671,7 +673,7 @@ std::optional<double> BackendClient::ParseRetryAfter(std::string_view value) {
 }
 
 std::optional<std::map<std::string, std::string>> BackendClient::ParseConfigValues(std::string_view body,
-                                                                                    std::string* error) {
+                                                                                   std::string* error) {
   auto fail = [error](const char* reason) -> std::optional<std::map<std::string, std::string>> {
     if (error) *error = reason;
     return std::nullopt;

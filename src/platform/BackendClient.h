@@ -107,7 +107,7 @@ class BackendClient {
   // text is kept as its compact JSON text. nullopt, with the reason in error, when the answer
   // is not of that shape. Never throws.
   static std::optional<std::map<std::string, std::string>> ParseConfigValues(std::string_view body,
-                                                                              std::string* error = nullptr);
+                                                                             std::string* error = nullptr);
   // Reads the answer of POST /v1/auth/anonymous, {"uid": "...", "token": "..."}, as an
   // account of the backend named backendName. nullopt, with the reason in error, when it is
   // not one. Never throws.

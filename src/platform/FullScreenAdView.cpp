@@ -53,9 +53,12 @@ engine::Text* AddLabel(engine::GameObject& object, float fontSize, engine::Color
 
 std::string FormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::AppOpen: return "App open ad";
-    case AdFormat::Rewarded: return "Rewarded video";
-    default: return "Interstitial ad";
+    case AdFormat::AppOpen:
+      return "App open ad";
+    case AdFormat::Rewarded:
+      return "Rewarded video";
+    default:
+      return "Interstitial ad";
   }
 }
 
@@ -134,7 +137,9 @@ void FullScreenAdView::Hide() {
 }
 
 std::string FullScreenAdView::countdownText() const {
-  auto whole = [](double seconds) { return std::to_string(static_cast<long>(std::ceil(std::max(0.0, seconds) - 1e-9))); };
+  auto whole = [](double seconds) {
+    return std::to_string(static_cast<long>(std::ceil(std::max(0.0, seconds) - 1e-9)));
+  };
   if (showing_.format == AdFormat::Rewarded) {
     if (rewardReached_) return "Reward granted";
     return "Reward in " + whole(showing_.rewardAfterSeconds - elapsed_);
@@ -143,9 +148,7 @@ std::string FullScreenAdView::countdownText() const {
   return "Close in " + whole(showing_.closableAfterSeconds - elapsed_);
 }
 
-std::string FullScreenAdView::TitleText() const {
-  return FormatName(showing_.format) + "\n" + showing_.networkName;
-}
+std::string FullScreenAdView::TitleText() const { return FormatName(showing_.format) + "\n" + showing_.networkName; }
 
 void FullScreenAdView::Refresh() {
   if (label_) label_->text = showing_.testAd ? "Test Ad" : "Ad";

@@ -45,9 +45,12 @@ std::string ArgumentText(const NativeAdPlugin::Argument& argument) {
   return std::visit(
       [](const auto& value) -> std::string {
         using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, bool>) return value ? "true" : "false";
-        else if constexpr (std::is_same_v<T, std::string>) return "\"" + value + "\"";
-        else return std::to_string(value);
+        if constexpr (std::is_same_v<T, bool>)
+          return value ? "true" : "false";
+        else if constexpr (std::is_same_v<T, std::string>)
+          return "\"" + value + "\"";
+        else
+          return std::to_string(value);
       },
       argument);
 }
@@ -119,7 +122,8 @@ void NativeAdPlugin::Post(const char* method, const std::string& text) const {
   engine::Engine::Current().PostMessage(messageTarget, method, text);
 }
 
-bool NativeAdPlugin::Refuse(std::string_view method, const std::vector<Argument>& arguments, const char* expected) const {
+bool NativeAdPlugin::Refuse(std::string_view method, const std::vector<Argument>& arguments,
+                            const char* expected) const {
   std::string given;
   for (const Argument& argument : arguments) given += (given.empty() ? "" : ", ") + ArgumentText(argument);
   engine::Log::Errorf("NativeAdPlugin.{} takes ({}), not ({})", method, expected, given);
@@ -241,7 +245,8 @@ engine::GameObject* NativeAdPlugin::MakeAdView(const char* name, const nlohmann:
   card->AddComponent<engine::Image>()->color = {0.97f, 0.97f, 0.95f, 1.0f};
   std::string badge = ShowsTestAds() ? "Test Ad" : "Ad";
   AddLine(*card, "Badge", badge, 30.0f, {0.0f, 1.0f}, {300.0f, 50.0f}, {20.0f, -10.0f});
-  AddLine(*card, "Title", ad.value("title", ""), 48.0f, {0.0f, 1.0f}, {size.x - 40.0f, 70.0f}, {20.0f, -70.0f})->bold = true;
+  AddLine(*card, "Title", ad.value("title", ""), 48.0f, {0.0f, 1.0f}, {size.x - 40.0f, 70.0f}, {20.0f, -70.0f})->bold =
+      true;
   AddLine(*card, "Body", ad.value("body", ""), 34.0f, {0.0f, 1.0f}, {size.x - 40.0f, 120.0f}, {20.0f, -150.0f});
   AddLine(*card, "Cta", ad.value("cta", ""), 40.0f, {1.0f, 0.0f}, {300.0f, 70.0f}, {-20.0f, 20.0f})->alignment =
       engine::TextAlignment::Right;

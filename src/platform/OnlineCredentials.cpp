@@ -29,9 +29,7 @@ bool IsUidCharacter(char c) {
 
 // The token goes into a request header, so it may hold only characters that cannot end or
 // split the header line.
-bool IsTokenCharacter(char c) {
-  return IsUidCharacter(c) || c == '.' || c == '~' || c == '+' || c == '/' || c == '=';
-}
+bool IsTokenCharacter(char c) { return IsUidCharacter(c) || c == '.' || c == '~' || c == '+' || c == '/' || c == '='; }
 
 template <typename Predicate>
 bool AllOf(const std::string& text, Predicate predicate) {
@@ -64,7 +62,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   text.resize(static_cast<std::size_t>(in.gcount()));
   return text;
 }
-
 
 bool WriteAll(int descriptor, const std::string& text) {
   std::size_t written = 0;
@@ -120,8 +117,8 @@ std::optional<OnlineCredentials> OnlineCredentials::Load(const std::filesystem::
   if (!credentials) {
     std::string problem;
     if (std::optional<std::filesystem::path> aside = engine::DataFolder::MoveAside(file, &problem)) {
-      engine::Log::Errorf("The online account file {} is unusable ({}); moved it to {}, signing in anew",
-                          file.string(), reason, aside->string());
+      engine::Log::Errorf("The online account file {} is unusable ({}); moved it to {}, signing in anew", file.string(),
+                          reason, aside->string());
     } else {
       engine::Log::Errorf("The online account file {} is unusable ({}) and could not be moved aside ({})",
                           file.string(), reason, problem);

@@ -112,8 +112,8 @@ Outcome Perform(const std::string& url) {
   CURLcode code = curl_easy_perform(handle);
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
   if (code != CURLE_OK) {
-    outcome.error = body.tooLarge ? "answer larger than the limit"
-                                  : (errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
+    outcome.error =
+        body.tooLarge ? "answer larger than the limit" : (errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
   } else if (outcome.status < 200 || outcome.status >= kFirstFailedStatus) {
     outcome.error = "status " + std::to_string(outcome.status);
   } else {

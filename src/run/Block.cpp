@@ -123,10 +123,13 @@ void Block::FkTheSticks() {
   if (stickRight) engine::tween::MoveX(stickRight.get(), x + kStickPullDistance, kStickPullSeconds);
   engine::Ref<engine::GameObject> left = stickLeft;
   engine::Ref<engine::GameObject> right = stickRight;
-  engine::tween::DelayedCall(kStickPullSeconds, [left, right] {
-    if (left) left->SetActive(false);
-    if (right) right->SetActive(false);
-  }).SetUpdate(true).SetTarget(this);
+  engine::tween::DelayedCall(kStickPullSeconds,
+                             [left, right] {
+                               if (left) left->SetActive(false);
+                               if (right) right->SetActive(false);
+                             })
+      .SetUpdate(true)
+      .SetTarget(this);
 }
 
 void Block::Play(const char* animation) {

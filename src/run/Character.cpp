@@ -346,11 +346,21 @@ void Character::TryOnFoundItem(GameController& controller) {
   controller.skinReward = item;
   effects::PlaySound(SoundController::CHANGE_SKIN);
   switch (item.type) {
-    case ItemType::PlayerSkin: SetSkin(item.name, false); break;
-    case ItemType::TofuSkin: controller.SetSkinBlocks(item.name, false); break;
-    case ItemType::AccessorySkin: SetAccessory(item.name, false); break;
-    case ItemType::Theme: controller.SetTheme(item.name, false); break;
-    default: SetTool(item.name, false); break;
+    case ItemType::PlayerSkin:
+      SetSkin(item.name, false);
+      break;
+    case ItemType::TofuSkin:
+      controller.SetSkinBlocks(item.name, false);
+      break;
+    case ItemType::AccessorySkin:
+      SetAccessory(item.name, false);
+      break;
+    case ItemType::Theme:
+      controller.SetTheme(item.name, false);
+      break;
+    default:
+      SetTool(item.name, false);
+      break;
   }
 }
 
@@ -507,7 +517,8 @@ void Character::Inspect(engine::Inspector& inspector) {
   inspector.Field("normalLandings", normalLandings);
   inspector.Field("shakyLandings", shakyLandings);
   int landings = perfectLandings + normalLandings + shakyLandings;
-  inspector.Field("perfectShare", landings > 0 ? static_cast<float>(perfectLandings) / static_cast<float>(landings) : 0.0f);
+  inspector.Field("perfectShare",
+                  landings > 0 ? static_cast<float>(perfectLandings) / static_cast<float>(landings) : 0.0f);
   inspector.Field("position", transform().position());
   if (rb) {
     inspector.Field("velocity", rb->velocity());

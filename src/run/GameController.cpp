@@ -172,9 +172,12 @@ void GameController::OnStartGame() {
   if (ui && ui->startIcon) {
     engine::Ref<engine::GameObject> icon = ui->startIcon;
     Ultils::ShowBtn(icon->transform());
-    engine::tween::DelayedCall(kStartIconSeconds, [icon] {
-      if (icon) Ultils::HideBtn(icon->transform());
-    }).SetUpdate(true).SetTarget(icon.get());
+    engine::tween::DelayedCall(kStartIconSeconds,
+                               [icon] {
+                                 if (icon) Ultils::HideBtn(icon->transform());
+                               })
+        .SetUpdate(true)
+        .SetTarget(icon.get());
   }
 }
 
@@ -587,8 +590,8 @@ void GameController::Inspect(engine::Inspector& inspector) {
   inspector.Operation("OnLosing", [this] { OnLosing(); });
   inspector.Operation("SpawnNextBlock", [this] { SpawnNextBlock(); });
   inspector.Field("hiddenBlocks", std::count_if(blocks.begin(), blocks.end(), [](const engine::Ref<Block>& block) {
-    return block && block->hidden();
-  }));
+                    return block && block->hidden();
+                  }));
   // The home screen's mode switch, for scripts that start a run before it exists.
   inspector.Operation("UseClassicMode", [this] { UseMode(true); });
   inspector.Operation("UseGravityMode", [this] { UseMode(false); });

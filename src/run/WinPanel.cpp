@@ -32,11 +32,21 @@ void WinPanel::RecordChallengeWin(DataManager& data) {
   };
   Mode mode{};
   switch (data.challengeType) {
-    case 1: mode = {&record.unlockedSpaceLevel, &data.spaceChallengeData, &data.completedSpace}; break;
-    case 2: mode = {&record.unlockedCrowLevel, &data.crowChallengeData, &data.completedCrow}; break;
-    case 3: mode = {&record.unlockedGhostLevel, &data.ghostChallengeData, &data.completedGhost}; break;
-    case 4: mode = {&record.unlockedTogeLevel, &data.spikeChallengeData, &data.completedSpike}; break;
-    case 5: mode = {&record.unlockedOceanLevel, &data.oceanChallengeData, &data.completedOcean}; break;
+    case 1:
+      mode = {&record.unlockedSpaceLevel, &data.spaceChallengeData, &data.completedSpace};
+      break;
+    case 2:
+      mode = {&record.unlockedCrowLevel, &data.crowChallengeData, &data.completedCrow};
+      break;
+    case 3:
+      mode = {&record.unlockedGhostLevel, &data.ghostChallengeData, &data.completedGhost};
+      break;
+    case 4:
+      mode = {&record.unlockedTogeLevel, &data.spikeChallengeData, &data.completedSpike};
+      break;
+    case 5:
+      mode = {&record.unlockedOceanLevel, &data.oceanChallengeData, &data.completedOcean};
+      break;
     default:
       engine::Log::Errorf("A challenge was won with no challenge mode in play ({})", data.challengeType);
       return;

@@ -19,8 +19,8 @@ void AdProbe::Subscribe() {
       ++hidden;
       LoadBoth();
     }));
-    otherSubscriptions_.push_back(events.displayFailed.Subscribe(
-        [this](const std::string&, const platform::AdError&, const platform::AdInfo&) {
+    otherSubscriptions_.push_back(
+        events.displayFailed.Subscribe([this](const std::string&, const platform::AdError&, const platform::AdInfo&) {
           ++displayFailed;
           LoadBoth();
         }));

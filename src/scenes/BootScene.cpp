@@ -48,8 +48,8 @@ engine::Image* BuildBar(GameObject* canvas) {
 
 // Anchored and pivoted at its left edge, so it starts on the bar's start.
 GameObject* BuildRidingIcon(engine::Image& bar) {
-  GameObject* icon = ui::CreateUIObject("loadingIcon", bar.gameObject(), ui::kLeft, ui::kLeft, {0.0f, kIconRise},
-                                        kIconSize);
+  GameObject* icon =
+      ui::CreateUIObject("loadingIcon", bar.gameObject(), ui::kLeft, ui::kLeft, {0.0f, kIconRise}, kIconSize);
   icon->transform().rect.pivot = ui::kLeft;
   auto* figure = icon->AddComponent<engine::SkeletonGraphic>();
   figure->figure = "capybara";
@@ -61,8 +61,8 @@ GameObject* BuildRidingIcon(engine::Image& bar) {
 void BuildScreen(LoadingScenceController& controller) {
   GameObject* canvas = ui::CreateCanvas("BootCanvas");
   ui::AddImage(ui::CreateStretched("Background", canvas), kSky);
-  engine::Text* title = ui::CreateText("Title", canvas, kTitlePosition, kTitleSize, "Capybara\nTofu Tower",
-                                       kTitleFontSize, kTitleColour);
+  engine::Text* title =
+      ui::CreateText("Title", canvas, kTitlePosition, kTitleSize, "Capybara\nTofu Tower", kTitleFontSize, kTitleColour);
   title->bold = true;
   ui::CreateText("Hint", canvas, kHintPosition, kHintSize, "Loading...", 48.0f, Color::White());
   engine::Image* bar = BuildBar(canvas);

@@ -69,7 +69,8 @@ engine::Sprite Picture(const std::string& name, const engine::Sprite& standIn) {
 }
 
 engine::Sprite BarBack() {
-  return Picture("bar_back", RoundBox("bar back", {0.8f, 0.72f, 0.64f, 1.0f}, {0.7f, 0.6f, 0.52f, 1.0f}, 400, 48, 22.0f));
+  return Picture("bar_back",
+                 RoundBox("bar back", {0.8f, 0.72f, 0.64f, 1.0f}, {0.7f, 0.6f, 0.52f, 1.0f}, 400, 48, 22.0f));
 }
 
 engine::Sprite BarFill() {
@@ -152,20 +153,21 @@ engine::PrefabPtr CellPrefab() {
   engine::Sprite look = RoundBox("daily cell", kit::kCream, {0.96f, 0.87f, 0.72f, 1.0f}, 430, 95, 36.0f);
   engine::Sprite adMark = AdMark();
   engine::Sprite takenMark = TakenMark();
-  return std::make_shared<engine::Prefab>(engine::Prefab{"DailyReward", [=](GameObject& root) {
-    engine::Transform& t = root.transform();
-    t.isRect = true;
-    t.rect.sizeDelta = kCellSize;
-    ui::AddImage(&root, Color::White(), look);
-    root.AddComponent<engine::Button>();
-    auto* cell = root.AddComponent<DailyReward>();
-    cell->rewardImg = IconInBox(&root, {kCellIconX, 0.0f}, kCellIconBox);
-    cell->itemNameTxt = Label(&root, "itemNameTxt", {kCellMiddleX, 38.0f}, {440.0f, 64.0f}, "", 46.0f, kInk);
-    cell->processImg = Bar(&root, "Progress", {kCellMiddleX, -40.0f}, kCellBarSize);
-    cell->dayTxt = Label(cell->processImg->gameObject()->parent(), "dayTxt", {}, kCellBarSize, "", 34.0f, kInk);
-    cell->adsIcon = Mark(&root, "adsIcon", {kCellMarkX, 0.0f}, {120.0f, 80.0f}, adMark);
-    cell->checkedIcon = Mark(&root, "checkedIcon", {kCellMarkX, 0.0f}, {96.0f, 96.0f}, takenMark);
-  }});
+  return std::make_shared<engine::Prefab>(engine::Prefab{
+      "DailyReward", [=](GameObject& root) {
+        engine::Transform& t = root.transform();
+        t.isRect = true;
+        t.rect.sizeDelta = kCellSize;
+        ui::AddImage(&root, Color::White(), look);
+        root.AddComponent<engine::Button>();
+        auto* cell = root.AddComponent<DailyReward>();
+        cell->rewardImg = IconInBox(&root, {kCellIconX, 0.0f}, kCellIconBox);
+        cell->itemNameTxt = Label(&root, "itemNameTxt", {kCellMiddleX, 38.0f}, {440.0f, 64.0f}, "", 46.0f, kInk);
+        cell->processImg = Bar(&root, "Progress", {kCellMiddleX, -40.0f}, kCellBarSize);
+        cell->dayTxt = Label(cell->processImg->gameObject()->parent(), "dayTxt", {}, kCellBarSize, "", 34.0f, kInk);
+        cell->adsIcon = Mark(&root, "adsIcon", {kCellMarkX, 0.0f}, {120.0f, 80.0f}, adMark);
+        cell->checkedIcon = Mark(&root, "checkedIcon", {kCellMarkX, 0.0f}, {96.0f, 96.0f}, takenMark);
+      }});
 }
 
 void BuildDailyList(UIController& controller, GameObject* popupLayer) {
@@ -179,10 +181,9 @@ void BuildDailyList(UIController& controller, GameObject* popupLayer) {
   column->spacing = kCellSpacing;
   column->padding = {0.0f, 0.0f, 8.0f, 8.0f};
   column->childAlignment = engine::TextAnchor::UpperCenter;
-  engine::Button* confirm =
-      kit::MenuButton("confirmBtn", frame.panel, {0.0f, kConfirmY}, kConfirmSize,
-                      RoundBox("daily confirm", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 420, 140, 60.0f),
-                      "OK");
+  engine::Button* confirm = kit::MenuButton(
+      "confirmBtn", frame.panel, {0.0f, kConfirmY}, kConfirmSize,
+      RoundBox("daily confirm", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 420, 140, 60.0f), "OK");
   auto* popup = frame.panel->AddComponent<DailyRewardPopup>();
   popup->rewardPrefab = CellPrefab();
   popup->rewardParent = list.content;

@@ -45,11 +45,12 @@ std::vector<std::string> DemoDirector::Summary() const {
                                   object.transform().position().x, object.activeInHierarchy() ? "" : " (inactive)"));
   });
   std::vector<std::string> lines;
-  lines.push_back(fmt::format("Demo ran {} frames ({:.2f} s of game time)", engine::Time::frameCount(),
-                              engine::Time::time()));
+  lines.push_back(
+      fmt::format("Demo ran {} frames ({:.2f} s of game time)", engine::Time::frameCount(), engine::Time::time()));
   lines.push_back(fmt::format("Objects: {} ({} active)", objects, active));
   lines.insert(lines.end(), hoppers.begin(), hoppers.end());
-  lines.push_back(fmt::format("Timed sequences completed: {} (show {})", sequences, finished ? "finished" : "still running"));
+  lines.push_back(
+      fmt::format("Timed sequences completed: {} (show {})", sequences, finished ? "finished" : "still running"));
   return lines;
 }
 

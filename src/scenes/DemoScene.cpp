@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr float kStep = 0.7f;           // one tofu block of tower height
-constexpr float kTowerBottom = -3.2f;   // world y of the lowest block
+constexpr float kStep = 0.7f;          // one tofu block of tower height
+constexpr float kTowerBottom = -3.2f;  // world y of the lowest block
 constexpr std::array<const char*, 4> kTowerSkins{"tofu_13", "tofu_5", "tofu_16", "tofu_2"};
 constexpr std::array<const char*, 4> kCapybaraSkins{"cat_1", "cat_12", "cat_27", "cat_33"};
 

@@ -78,7 +78,6 @@ constexpr float kSideColumnStep = 210.0f;
 constexpr float kStartHeight = 140.0f;
 constexpr float kBoostRowHeight = 340.0f;
 
-
 GameObject* Canvas(const std::string& name, int order) { return ui::CreateCanvas(name, order); }
 
 // Hangs an object from an anchor point of its parent (the top or bottom middle, a corner).
@@ -146,19 +145,19 @@ void BuildTutorial(UIController& controller, GameObject* layer) {
 // ---------------------------------------------------------------- top bar
 
 void BuildTopbar(UIController& controller, GameObject* layer) {
-  GameObject* bar = ui::CreateUIObject("TopbarPanel", layer, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -80.0f}, {0.0f, 160.0f});
+  GameObject* bar =
+      ui::CreateUIObject("TopbarPanel", layer, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -80.0f}, {0.0f, 160.0f});
   auto* topbar = bar->AddComponent<TopbarPanel>();
   topbar->showAnim = false;
   topbar->ignoresBackKey = true;
-  engine::Button* gold = MenuButton("goldBtn", bar, {0.0f, 0.0f}, {330.0f, 100.0f},
-                                    RoundBox("gold pill", {0.36f, 0.24f, 0.15f, 0.85f}, {0.25f, 0.16f, 0.1f, 0.85f},
-                                             330, 110, 50.0f),
-                                    "");
+  engine::Button* gold =
+      MenuButton("goldBtn", bar, {0.0f, 0.0f}, {330.0f, 100.0f},
+                 RoundBox("gold pill", {0.36f, 0.24f, 0.15f, 0.85f}, {0.25f, 0.16f, 0.1f, 0.85f}, 330, 110, 50.0f), "");
   ui::SetRect(gold->gameObject(), {-200.0f, 0.0f}, {330.0f, 100.0f});
   engine::Transform& t = gold->transform();
   t.rect.anchorMin = t.rect.anchorMax = {1.0f, 0.5f};
-  GameObject* coin = ui::CreateUIObject("Coin", gold->gameObject(), ui::kCenter, ui::kCenter, {-125.0f, 0.0f},
-                                        {96.0f, 96.0f});
+  GameObject* coin =
+      ui::CreateUIObject("Coin", gold->gameObject(), ui::kCenter, ui::kCenter, {-125.0f, 0.0f}, {96.0f, 96.0f});
   auto* coinFigure = coin->AddComponent<engine::SkeletonGraphic>();
   coinFigure->figure = "coin";
   coinFigure->initialSkin = "default";
@@ -227,7 +226,8 @@ void BuildSideButtons(HomeScreenPanel& home, GameObject* screen) {
   Pin(home.cdEventTxt->gameObject(), ui::kTop, {kLeft + 50.0f, row(3) - 110.0f});
   home.rankingBtn =
       hang(MenuButton("rankingBtn", screen, {}, {170.0f, 170.0f}, cool, "Ranks", Icon("cat_31")), kRight, row(0));
-  home.shareBtn = hang(MenuButton("shareBtn", screen, {}, {170.0f, 170.0f}, cool, "Share", Icon("301")), kRight, row(1));
+  home.shareBtn =
+      hang(MenuButton("shareBtn", screen, {}, {170.0f, 170.0f}, cool, "Share", Icon("301")), kRight, row(1));
   home.challengeButton =
       hang(LockedButton("challengeButton", screen, {}, "Levels", Icon("tofu_7"), cool), kRight, row(2));
   home.capyHouseButton = hang(LockedButton("capyHouseButton", screen, {}, "House", Icon("502"), cool), kRight, row(3));
@@ -237,16 +237,17 @@ engine::Button* BoostButton(const std::string& name, GameObject* screen, Vec2 po
                             const std::string& figure, engine::Ref<GameObject>& adsIcon) {
   engine::Sprite look = RoundBox("boost", {0.85f, 1.0f, 0.85f, 1.0f}, {0.45f, 0.8f, 0.5f, 1.0f});
   engine::Button* button = MenuButton(name, screen, position, {180.0f, 180.0f}, look, "");
-  GameObject* picture = ui::CreateUIObject("Figure", button->gameObject(), ui::kCenter, ui::kCenter, {0.0f, 10.0f},
-                                           {140.0f, 140.0f});
+  GameObject* picture =
+      ui::CreateUIObject("Figure", button->gameObject(), ui::kCenter, ui::kCenter, {0.0f, 10.0f}, {140.0f, 140.0f});
   auto* graphic = picture->AddComponent<engine::SkeletonGraphic>();
   graphic->figure = figure;
   graphic->initialSkin = "default";
   graphic->initialAnimation = "idle";
   Label(button->gameObject(), "Caption", {0.0f, -70.0f}, {240.0f, 50.0f}, caption, 34.0f, kInk);
-  GameObject* ad = ui::CreateUIObject("AdsIcon", button->gameObject(), ui::kCenter, ui::kCenter, {62.0f, 62.0f},
-                                      {80.0f, 56.0f});
-  ui::AddImage(ad, Color::White(), RoundBox("ad mark", {1.0f, 0.85f, 0.3f, 1.0f}, {0.95f, 0.6f, 0.1f, 1.0f}, 80, 56, 20.0f));
+  GameObject* ad =
+      ui::CreateUIObject("AdsIcon", button->gameObject(), ui::kCenter, ui::kCenter, {62.0f, 62.0f}, {80.0f, 56.0f});
+  ui::AddImage(ad, Color::White(),
+               RoundBox("ad mark", {1.0f, 0.85f, 0.3f, 1.0f}, {0.95f, 0.6f, 0.1f, 1.0f}, 80, 56, 20.0f));
   Label(ad, "Ad", {0.0f, 2.0f}, {80.0f, 56.0f}, "AD", 30.0f, Color::White());
   adsIcon = ad;
   return button;
@@ -254,7 +255,8 @@ engine::Button* BoostButton(const std::string& name, GameObject* screen, Vec2 po
 
 void BuildPlayArea(UIController& controller, HomeScreenPanel& home, GameObject* screen) {
   home.classicStart = RoundBox("classic start", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 520, 180, 80.0f);
-  home.gravityStart = RoundBox("gravity start", {0.75f, 0.55f, 1.0f, 1.0f}, {0.45f, 0.25f, 0.8f, 1.0f}, 520, 180, 80.0f);
+  home.gravityStart =
+      RoundBox("gravity start", {0.75f, 0.55f, 1.0f, 1.0f}, {0.45f, 0.25f, 0.8f, 1.0f}, 520, 180, 80.0f);
   home.startBtn = MenuButton("startBtn", screen, {}, {520.0f, 180.0f}, home.classicStart, "PLAY");
   Pin(home.startBtn->gameObject(), ui::kBottom, {0.0f, kStartHeight});
   home.startBtn->gameObject()->Find("Caption")->GetComponent<engine::Text>()->fontSize = 90.0f;
@@ -262,14 +264,15 @@ void BuildPlayArea(UIController& controller, HomeScreenPanel& home, GameObject* 
   Pin(home.preShieldButton->gameObject(), ui::kBottom, {-330.0f, kBoostRowHeight});
   home.preRocketButton = BoostButton("preRocketButton", screen, {}, "Balloon", "balloon", home.preRocketAdsIcon);
   Pin(home.preRocketButton->gameObject(), ui::kBottom, {330.0f, kBoostRowHeight});
-  engine::Button* swap = MenuButton("swapModeButton", screen, {}, {300.0f, 100.0f},
-                                    RoundBox("swap", {0.45f, 0.7f, 1.0f, 1.0f}, {0.2f, 0.45f, 0.85f, 1.0f}, 300, 110, 50.0f),
-                                    "MODE");
+  engine::Button* swap =
+      MenuButton("swapModeButton", screen, {}, {300.0f, 100.0f},
+                 RoundBox("swap", {0.45f, 0.7f, 1.0f, 1.0f}, {0.2f, 0.45f, 0.85f, 1.0f}, 300, 110, 50.0f), "MODE");
   Pin(swap->gameObject(), ui::kBottom, {0.0f, kBoostRowHeight});
   swap->gameObject()->Find("Caption")->GetComponent<engine::Text>()->fontSize = 44.0f;
   controller.swapModeButton = swap;
   for (auto [banner, text, top, bottom] :
-       {std::tuple{&controller.classicBanner, "CLASSIC MODE", Color{1.0f, 0.75f, 0.35f, 1.0f}, Color{0.95f, 0.5f, 0.15f, 1.0f}},
+       {std::tuple{&controller.classicBanner, "CLASSIC MODE", Color{1.0f, 0.75f, 0.35f, 1.0f},
+                   Color{0.95f, 0.5f, 0.15f, 1.0f}},
         std::tuple{&controller.gravityBanner, "GRAVITY MODE", Color{0.75f, 0.55f, 1.0f, 1.0f},
                    Color{0.45f, 0.25f, 0.8f, 1.0f}}}) {
     std::string name = banner == &controller.classicBanner ? "classicBanner" : "gravityBanner";
@@ -282,17 +285,18 @@ void BuildPlayArea(UIController& controller, HomeScreenPanel& home, GameObject* 
 }
 
 engine::PrefabPtr RankingBoardPrefab() {
-  return std::make_shared<engine::Prefab>(engine::Prefab{"RankingBoard", [](GameObject& root) {
-    engine::Transform& t = root.transform();
-    t.isRect = true;
-    t.rect.sizeDelta = {260.0f, 200.0f};
-    ui::AddImage(&root, Color::White(), RoundBox("board", {1.0f, 1.0f, 1.0f, 0.92f}, {0.95f, 0.9f, 0.82f, 0.92f}));
-    auto* board = root.AddComponent<RankingBoard>();
-    board->rankTxt = Label(&root, "Rank", {0.0f, 70.0f}, {240.0f, 50.0f}, "", 36.0f, {0.85f, 0.45f, 0.2f, 1.0f});
-    board->flag = ui::CreateImage("Flag", &root, {-60.0f, 5.0f}, {90.0f, 60.0f});
-    board->countryTxt = Label(&root, "Country", {50.0f, 5.0f}, {130.0f, 60.0f}, "", 40.0f);
-    board->scoreTxt = Label(&root, "Score", {0.0f, -60.0f}, {240.0f, 50.0f}, "", 36.0f);
-  }});
+  return std::make_shared<engine::Prefab>(engine::Prefab{
+      "RankingBoard", [](GameObject& root) {
+        engine::Transform& t = root.transform();
+        t.isRect = true;
+        t.rect.sizeDelta = {260.0f, 200.0f};
+        ui::AddImage(&root, Color::White(), RoundBox("board", {1.0f, 1.0f, 1.0f, 0.92f}, {0.95f, 0.9f, 0.82f, 0.92f}));
+        auto* board = root.AddComponent<RankingBoard>();
+        board->rankTxt = Label(&root, "Rank", {0.0f, 70.0f}, {240.0f, 50.0f}, "", 36.0f, {0.85f, 0.45f, 0.2f, 1.0f});
+        board->flag = ui::CreateImage("Flag", &root, {-60.0f, 5.0f}, {90.0f, 60.0f});
+        board->countryTxt = Label(&root, "Country", {50.0f, 5.0f}, {130.0f, 60.0f}, "", 40.0f);
+        board->scoreTxt = Label(&root, "Score", {0.0f, -60.0f}, {240.0f, 50.0f}, "", 36.0f);
+      }});
 }
 
 void BuildCountryRanking(HomeScreenPanel& home, GameObject* screen) {
@@ -361,14 +365,14 @@ void BuildTransition(UIController& controller, GameObject* mainLayer, GameObject
 
 engine::PrefabPtr GoldPrefab() {
   return std::make_shared<engine::Prefab>(engine::Prefab{"FlyingGold", [](GameObject& root) {
-    engine::Transform& t = root.transform();
-    t.isRect = true;
-    t.rect.sizeDelta = {80.0f, 80.0f};
-    auto* coin = root.AddComponent<engine::SkeletonGraphic>();
-    coin->figure = "coin";
-    coin->initialSkin = "default";
-    coin->initialAnimation = "idle";
-  }});
+                                                           engine::Transform& t = root.transform();
+                                                           t.isRect = true;
+                                                           t.rect.sizeDelta = {80.0f, 80.0f};
+                                                           auto* coin = root.AddComponent<engine::SkeletonGraphic>();
+                                                           coin->figure = "coin";
+                                                           coin->initialSkin = "default";
+                                                           coin->initialAnimation = "idle";
+                                                         }});
 }
 
 UIController* TheController() {

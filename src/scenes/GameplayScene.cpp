@@ -118,8 +118,9 @@ void BuildBlockLook(GameObject& root, Block& block) {
     const char* skin;
     engine::Ref<GameObject>& display;
   };
-  for (const Buff& buff : {Buff{"Shield", "boost_shield", block.shieldSkin}, Buff{"Rocket", "boost_fly", block.rocketSkin},
-                           Buff{"Reward", "boost_gift", block.rewardSkin}}) {
+  for (const Buff& buff :
+       {Buff{"Shield", "boost_shield", block.shieldSkin}, Buff{"Rocket", "boost_fly", block.rocketSkin},
+        Buff{"Reward", "boost_gift", block.rewardSkin}}) {
     GameObject* display = Create(buff.name, &root);
     display->transform().SetLocalScale({1.0f, kLookScaleY, 1.0f});
     AddFigure(*display, "tofu", buff.skin, "idle", true, 0);
@@ -127,8 +128,8 @@ void BuildBlockLook(GameObject& root, Block& block) {
     buff.display = display;
   }
   for (auto* stick : {&block.stickLeft, &block.stickRight}) {
-    GameObject* object = Create(stick == &block.stickLeft ? "StickLeft" : "StickRight", &root,
-                                {kBlockWidth * 0.5f + 1.0f, 0.0f, 0.0f});
+    GameObject* object =
+        Create(stick == &block.stickLeft ? "StickLeft" : "StickRight", &root, {kBlockWidth * 0.5f + 1.0f, 0.0f, 0.0f});
     AddSprite(*object, StickSprite(), -1);
     object->SetActive(false);
     *stick = object;
@@ -184,10 +185,13 @@ void BuildCamera() {
 }
 
 engine::Sprite SkySprite() {
-  return engine::Sprite::Paint("sky", 8, 128, [](int, int y) {
-    float t = static_cast<float>(y) / 127.0f;
-    return engine::Lerp(Color{0.45f, 0.72f, 0.95f, 1.0f}, Color{0.98f, 0.9f, 0.8f, 1.0f}, t);
-  }, 10.0f);
+  return engine::Sprite::Paint(
+      "sky", 8, 128,
+      [](int, int y) {
+        float t = static_cast<float>(y) / 127.0f;
+        return engine::Lerp(Color{0.45f, 0.72f, 0.95f, 1.0f}, Color{0.98f, 0.9f, 0.8f, 1.0f}, t);
+      },
+      10.0f);
 }
 
 void BuildBackgrounds(GameController& controller) {
@@ -201,7 +205,12 @@ void BuildBackgrounds(GameController& controller) {
   GameObject* slide = Create("SlideBackground");
   engine::Sprite theme = engine::Sprite::Load(kDefaultThemePicture);
   if (theme.empty()) {
-    theme = engine::Sprite::Paint("slide", 9, 16, [](int, int) { return Color{1.0f, 1.0f, 1.0f, 0.1f}; }, 1.0f);
+    theme = engine::Sprite::Paint(
+        "slide", 9, 16,
+        [](int, int) {
+          return Color{1.0f, 1.0f, 1.0f, 0.1f};
+        },
+        1.0f);
   }
   auto* slideRenderer = AddSprite(*slide, theme, -190);
   float fit = 2.0f * kViewHalfWidth / slideRenderer->sprite.worldSize().x;
@@ -413,10 +422,10 @@ struct ThemeEffect {
 
 // In the order the run switches them on: effect i belongs to theme "50" followed by i + 4.
 constexpr ThemeEffect kThemeEffects[] = {
-    {"504", 0.0f, {0.0f, -0.05f}, {0.0f, 960.0f}},     // city lights rising
-    {"505", 720.0f, {-0.12f, 0.0f}, {540.0f, 0.0f}},   // sand blowing to the right
-    {"506", 600.0f, {0.02f, 0.0f}, {1080.0f, 0.0f}},   // fog drifting to the left
-    {"507", 0.0f, {0.0f, -0.06f}, {0.0f, 960.0f}},     // candy bubbles rising
+    {"504", 0.0f, {0.0f, -0.05f}, {0.0f, 960.0f}},    // city lights rising
+    {"505", 720.0f, {-0.12f, 0.0f}, {540.0f, 0.0f}},  // sand blowing to the right
+    {"506", 600.0f, {0.02f, 0.0f}, {1080.0f, 0.0f}},  // fog drifting to the left
+    {"507", 0.0f, {0.0f, -0.06f}, {0.0f, 960.0f}},    // candy bubbles rising
 };
 constexpr float kEffectPictureScale = 2.0f;
 
@@ -454,7 +463,8 @@ GameObject* BuildThemeEffect(GameObject* canvas, const ThemeEffect& effect) {
 void BuildThemeEffects(GameController& controller) {
   GameObject* canvas = CreateStretchedUI("ThemeEffects", nullptr);
   canvas->AddComponent<engine::Canvas>()->sortingOrder = -1;
-  for (const ThemeEffect& effect : kThemeEffects) controller.challengeEffects.emplace_back(BuildThemeEffect(canvas, effect));
+  for (const ThemeEffect& effect : kThemeEffects)
+    controller.challengeEffects.emplace_back(BuildThemeEffect(canvas, effect));
 }
 
 }  // namespace

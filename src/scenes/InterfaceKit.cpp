@@ -141,8 +141,9 @@ PopupFrame Popup(GameObject* layer, const std::string& name, const std::string& 
   GameObject* ribbon = ui::CreateUIObject("Ribbon", panel, ui::kTop, ui::kTop, {0.0f, -10.0f}, {size.x * 0.8f, 130.0f});
   ui::AddImage(ribbon, Color::White(), RoundBox("ribbon", {1.0f, 0.62f, 0.35f, 1.0f}, {0.9f, 0.42f, 0.2f, 1.0f}));
   engine::Text* titleText = Label(ribbon, "Title", {0.0f, 4.0f}, {size.x * 0.8f, 120.0f}, title, 60.0f, Color::White());
-  engine::Button* close = MenuButton("closeBtn", panel, {size.x * 0.5f - 40.0f, size.y * 0.5f - 40.0f}, {110.0f, 110.0f},
-                                     RoundBox("close", {1.0f, 0.45f, 0.4f, 1.0f}, {0.85f, 0.2f, 0.2f, 1.0f}), "X");
+  engine::Button* close =
+      MenuButton("closeBtn", panel, {size.x * 0.5f - 40.0f, size.y * 0.5f - 40.0f}, {110.0f, 110.0f},
+                 RoundBox("close", {1.0f, 0.45f, 0.4f, 1.0f}, {0.85f, 0.2f, 0.2f, 1.0f}), "X");
   panel->SetActive(false);
   return {holder, panel, close, titleText};
 }

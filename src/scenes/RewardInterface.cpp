@@ -59,7 +59,8 @@ GameObject* Holder(GameObject* layer, const std::string& name) {
 }
 
 engine::Text* Ribbon(GameObject* card, const std::string& text) {
-  GameObject* ribbon = ui::CreateUIObject("Ribbon", card, ui::kTop, ui::kTop, {0.0f, -10.0f}, {kCardSize.x * 0.8f, 130.0f});
+  GameObject* ribbon =
+      ui::CreateUIObject("Ribbon", card, ui::kTop, ui::kTop, {0.0f, -10.0f}, {kCardSize.x * 0.8f, 130.0f});
   ui::AddImage(ribbon, Color::White(), RoundBox("ribbon", {1.0f, 0.62f, 0.35f, 1.0f}, {0.9f, 0.42f, 0.2f, 1.0f}));
   return Label(ribbon, "title", {0.0f, 4.0f}, {kCardSize.x * 0.8f, 120.0f}, text, 60.0f, Color::White());
 }
@@ -71,33 +72,34 @@ engine::Button* ClaimButton(GameObject* card) {
       "claimBtn", card, {0.0f, -390.0f}, {520.0f, 160.0f},
       RoundBox("claim", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 520, 170, 70.0f), "CLAIM", {}, 60.0f);
   // The claim button's second child is the ad mark.
-  engine::Image* mark = ui::CreateImage("adMark", claim->gameObject(), {-175.0f, 2.0f}, kAdMarkSize, Color::White(),
-                                        Picture("ad_mark"));
+  engine::Image* mark =
+      ui::CreateImage("adMark", claim->gameObject(), {-175.0f, 2.0f}, kAdMarkSize, Color::White(), Picture("ad_mark"));
   mark->raycastTarget = false;
   return claim;
 }
 
 engine::Button* NoThanksButton(GameObject* card) {
-  return kit::MenuButton("noThanksBtn", card, {0.0f, -565.0f}, {420.0f, 100.0f},
-                         RoundBox("no thanks", {0.78f, 0.74f, 0.7f, 1.0f}, {0.62f, 0.58f, 0.54f, 1.0f}, 420, 110, 50.0f),
-                         "No, thanks", {}, 44.0f);
+  return kit::MenuButton(
+      "noThanksBtn", card, {0.0f, -565.0f}, {420.0f, 100.0f},
+      RoundBox("no thanks", {0.78f, 0.74f, 0.7f, 1.0f}, {0.62f, 0.58f, 0.54f, 1.0f}, 420, 110, 50.0f), "No, thanks", {},
+      44.0f);
 }
 
 void BuildRewardPanel(UIController& controller, GameObject* layer) {
   GameObject* holder = Holder(layer, "RewardPanel");
   GameObject* card = ui::CreateUIObject("RewardPanel", holder, ui::kCenter, ui::kCenter, {0.0f, 20.0f}, kCardSize);
   // Painted at a quarter of the card's size, as the other popups are, so the corners match theirs.
-  ui::AddImage(card, Color::White(), RoundBox("reward card", kit::kCream, {0.98f, 0.88f, 0.72f, 1.0f}, 230, 340, 50.0f));
+  ui::AddImage(card, Color::White(),
+               RoundBox("reward card", kit::kCream, {0.98f, 0.88f, 0.72f, 1.0f}, 230, 340, 50.0f));
   auto* panel = card->AddComponent<RewardPanel>();
 
   AddDecoration(card, "Rays", "light_rays", {0.0f, 230.0f}, kRaysSize, 0.8f);
   AddSparkles(card, "Sparkle", 260.0f);
-  engine::Image* pack = ui::CreateImage("pack", card, {0.0f, 0.0f}, kPackSize, Color::White(),
-                                        Picture("gift_pack"));
+  engine::Image* pack = ui::CreateImage("pack", card, {0.0f, 0.0f}, kPackSize, Color::White(), Picture("gift_pack"));
   pack->raycastTarget = false;
   // The icon sits on the pack's top edge, so it drops and squashes with the pack.
-  GameObject* icon = ui::CreateUIObject("rewardIcon", pack->gameObject(), ui::kTop, ui::kTop, {0.0f, 150.0f},
-                                        {256.0f, 256.0f});
+  GameObject* icon =
+      ui::CreateUIObject("rewardIcon", pack->gameObject(), ui::kTop, ui::kTop, {0.0f, 150.0f}, {256.0f, 256.0f});
   panel->rewardIcon = ui::AddImage(icon);
   panel->rewardIcon->raycastTarget = false;
   panel->pack = pack;
@@ -113,7 +115,8 @@ void BuildRewardPanel(UIController& controller, GameObject* layer) {
 // ---------------------------------------------------------------- unlock popup
 
 engine::UIParticle* GiftBurst(GameObject* panel) {
-  GameObject* object = ui::CreateUIObject("vfxOpenGift", panel, ui::kCenter, ui::kCenter, {0.0f, 60.0f}, {600.0f, 600.0f});
+  GameObject* object =
+      ui::CreateUIObject("vfxOpenGift", panel, ui::kCenter, ui::kCenter, {0.0f, 60.0f}, {600.0f, 600.0f});
   auto* burst = object->AddComponent<engine::UIParticle>();
   burst->preset = engine::ParticlePreset::Burst;
   burst->shape = engine::ParticleShape::Star;
@@ -150,9 +153,9 @@ void BuildUnlockPopup(UIController& controller, GameObject* layer) {
   GameObject* panel = ui::CreateStretched("UnlockItemPopup", holder);
   auto* popup = panel->AddComponent<UnlockItemPopup>();
   Label(panel, "Title", {0.0f, 450.0f}, {1000.0f, 140.0f}, "New item!", 96.0f, Color::White());
-  popup->giftPack = ui::CreateImage("giftPack", panel, {0.0f, 60.0f}, {420.0f, 420.0f}, Color::White(),
-                                    Picture("gift_pack"))
-                        ->gameObject();
+  popup->giftPack =
+      ui::CreateImage("giftPack", panel, {0.0f, 60.0f}, {420.0f, 420.0f}, Color::White(), Picture("gift_pack"))
+          ->gameObject();
   popup->vfxOpenGift = GiftBurst(panel);
   BuildRevealedItem(*popup, panel);
   panel->SetActive(false);

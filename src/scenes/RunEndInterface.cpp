@@ -39,10 +39,9 @@ float Smooth(float edge, float value) { return std::clamp(0.5f + (edge - value),
 engine::Sprite RoundedBox(int width, int height, int radius) {
   std::string name = "rounded " + std::to_string(width) + "x" + std::to_string(height);
   return engine::Sprite::Paint(name, width, height, [width, height, radius](int x, int y) {
-    float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius),
-                          static_cast<float>(width - radius));
-    float cy = std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius),
-                          static_cast<float>(height - radius));
+    float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius), static_cast<float>(width - radius));
+    float cy =
+        std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius), static_cast<float>(height - radius));
     float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
     float alpha = Smooth(static_cast<float>(radius), std::sqrt(dx * dx + dy * dy));
     return Color{1.0f, 1.0f, 1.0f, alpha};
@@ -62,8 +61,7 @@ engine::Sprite Ring() {
 
 GameObject* Box(const std::string& name, GameObject* parent, Vec2 position, Vec2 size, Color color) {
   GameObject* object = ui::CreateUIObject(name, parent, ui::kCenter, ui::kCenter, position, size);
-  ui::AddImage(object, color,
-               RoundedBox(static_cast<int>(size.x / 4.0f), static_cast<int>(size.y / 4.0f), 12));
+  ui::AddImage(object, color, RoundedBox(static_cast<int>(size.x / 4.0f), static_cast<int>(size.y / 4.0f), 12));
   return object;
 }
 
@@ -104,12 +102,12 @@ void BuildContinueOffer(FailPopup& popup, GameObject* window) {
   popup.cdTimeImg = fill;
   popup.txtCountdown = Label("Seconds", ring, {}, {240.0f, 240.0f}, "5", 110.0f, kBrown);
 
-  popup.continueBtn = RoundButton("continueBtn", area, {0.0f, -380.0f}, {600.0f, 160.0f}, "CONTINUE", 68.0f, kGreen,
-                                  Color::White());
+  popup.continueBtn =
+      RoundButton("continueBtn", area, {0.0f, -380.0f}, {600.0f, 160.0f}, "CONTINUE", 68.0f, kGreen, Color::White());
   GameObject* adMark = Box("AdMark", popup.continueBtn->gameObject(), {-230.0f, 40.0f}, {110.0f, 70.0f}, kOrange);
   Label("Label", adMark, {}, {110.0f, 70.0f}, "AD", 40.0f, Color::White());
-  popup.closeBtn = RoundButton("closeBtn", area, {0.0f, -520.0f}, {420.0f, 100.0f}, "No, thanks", 52.0f,
-                               Color::Clear(), {0.55f, 0.45f, 0.35f, 1.0f});
+  popup.closeBtn = RoundButton("closeBtn", area, {0.0f, -520.0f}, {420.0f, 100.0f}, "No, thanks", 52.0f, Color::Clear(),
+                               {0.55f, 0.45f, 0.35f, 1.0f});
   // The back key gives up as the close button does, once that button is offered.
   popup.backButton = popup.closeBtn;
 }
@@ -168,7 +166,6 @@ WinPanel* BuildWinPanel(GameObject* canvas) {
   root->SetActive(false);
   return panel;
 }
-
 
 }  // namespace
 

@@ -16,11 +16,8 @@ struct SceneEntry {
 };
 
 constexpr SceneEntry kScenes[] = {
-    {"Boot", BuildBootScene},
-    {"Demo", BuildDemoScene},
-    {"DriverTest", BuildDriverTestScene},
-    {"Gameplay", BuildGameplayScene},
-    {"Uninstall", BuildUninstallScene},
+    {"Boot", BuildBootScene},         {"Demo", BuildDemoScene},           {"DriverTest", BuildDriverTestScene},
+    {"Gameplay", BuildGameplayScene}, {"Uninstall", BuildUninstallScene},
 };
 
 }  // namespace

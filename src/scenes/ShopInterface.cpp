@@ -72,11 +72,16 @@ constexpr TabLook kTabs[] = {{ItemType::PlayerSkin, "Skins", "cat_2"},
 
 const char* TypeName(ItemType type) {
   switch (type) {
-    case ItemType::PlayerSkin: return "PlayerSkin";
-    case ItemType::TofuSkin: return "TofuSkin";
-    case ItemType::AccessorySkin: return "AccessorySkin";
-    case ItemType::Theme: return "Theme";
-    default: return "Item";
+    case ItemType::PlayerSkin:
+      return "PlayerSkin";
+    case ItemType::TofuSkin:
+      return "TofuSkin";
+    case ItemType::AccessorySkin:
+      return "AccessorySkin";
+    case ItemType::Theme:
+      return "Theme";
+    default:
+      return "Item";
   }
 }
 
@@ -89,12 +94,15 @@ engine::Sprite Picture(const std::string& name, const std::function<engine::Spri
 }
 
 engine::Sprite CellBase() {
-  return Picture("cell_base", [] { return kit::RoundBox("cell base", kit::kCream, {0.96f, 0.87f, 0.72f, 1.0f}, 200, 200, 40.0f); });
+  return Picture("cell_base", [] {
+    return kit::RoundBox("cell base", kit::kCream, {0.96f, 0.87f, 0.72f, 1.0f}, 200, 200, 40.0f);
+  });
 }
 
 engine::Sprite CellSelected() {
-  return Picture("cell_selected",
-                 [] { return kit::RoundBox("cell selected", {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.72f, 0.2f, 1.0f}, 200, 200, 40.0f); });
+  return Picture("cell_selected", [] {
+    return kit::RoundBox("cell selected", {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.72f, 0.2f, 1.0f}, 200, 200, 40.0f);
+  });
 }
 
 engine::Sprite LockPicture() {
@@ -132,11 +140,15 @@ engine::Sprite DotSelected() {
 }
 
 engine::Sprite BarBack() {
-  return Picture("bar_back", [] { return kit::RoundBox("bar back", {0.8f, 0.72f, 0.64f, 1.0f}, {0.7f, 0.6f, 0.52f, 1.0f}, 400, 48, 22.0f); });
+  return Picture("bar_back", [] {
+    return kit::RoundBox("bar back", {0.8f, 0.72f, 0.64f, 1.0f}, {0.7f, 0.6f, 0.52f, 1.0f}, 400, 48, 22.0f);
+  });
 }
 
 engine::Sprite BarFill() {
-  return Picture("bar_fill", [] { return kit::RoundBox("bar fill", {0.6f, 0.9f, 0.4f, 1.0f}, {0.3f, 0.7f, 0.25f, 1.0f}, 400, 48, 22.0f); });
+  return Picture("bar_fill", [] {
+    return kit::RoundBox("bar fill", {0.6f, 0.9f, 0.4f, 1.0f}, {0.3f, 0.7f, 0.25f, 1.0f}, 400, 48, 22.0f);
+  });
 }
 
 // ---------------------------------------------------------------- templates
@@ -166,8 +178,10 @@ engine::PrefabPtr CellPrefab() {
     cell->baseImg = base;
     cell->selectedImg = selected;
     cell->icon = ui::CreateImage("Icon", &root, {0.0f, 6.0f}, kIconBox);
-    cell->lockIcon = ui::CreateImage("Lock", &root, {62.0f, -62.0f}, {72.0f, 72.0f}, Color::White(), lock)->gameObject();
-    cell->adsIcon = ui::CreateImage("AdMark", &root, {-52.0f, -66.0f}, {84.0f, 56.0f}, Color::White(), ad)->gameObject();
+    cell->lockIcon =
+        ui::CreateImage("Lock", &root, {62.0f, -62.0f}, {72.0f, 72.0f}, Color::White(), lock)->gameObject();
+    cell->adsIcon =
+        ui::CreateImage("AdMark", &root, {-52.0f, -66.0f}, {84.0f, 56.0f}, Color::White(), ad)->gameObject();
     cell->adsIcon->SetActive(false);
     cell->notifiIcon = kit::Badge(&root, {72.0f, 72.0f}, 50.0f);
     cell->notifiIcon->SetActive(false);
@@ -204,8 +218,8 @@ engine::PrefabPtr DotPrefab(const engine::Sprite& look) {
 // ---------------------------------------------------------------- the grid view
 
 void BuildTabs(GameObject* parent) {
-  GameObject* row = ui::CreateUIObject("Tabs", parent, ui::kCenter, ui::kCenter, {0.0f, kTabRowY},
-                                       {kPanelSize.x, kTabActiveSize.y});
+  GameObject* row =
+      ui::CreateUIObject("Tabs", parent, ui::kCenter, ui::kCenter, {0.0f, kTabRowY}, {kPanelSize.x, kTabActiveSize.y});
   engine::Sprite idle = kit::RoundBox("tab idle", {0.98f, 0.9f, 0.78f, 1.0f}, {0.9f, 0.78f, 0.62f, 1.0f},
                                       static_cast<int>(kTabIdleSize.x), static_cast<int>(kTabIdleSize.y), 34.0f);
   engine::Sprite active = kit::RoundBox("tab active", {1.0f, 0.78f, 0.4f, 1.0f}, {0.95f, 0.52f, 0.18f, 1.0f},
@@ -215,8 +229,8 @@ void BuildTabs(GameObject* parent) {
     GameObject* object = ui::CreateUIObject(std::string(TypeName(look.type)) + "Tab", row, ui::kCenter, ui::kCenter,
                                             {x, 0.0f}, kTabIdleSize);
     ui::AddImage(object, Color::White(), idle);
-    ui::CreateImage("Icon", object, {0.0f, 14.0f}, {84.0f, 84.0f}, Color::White(), kit::Icon(look.icon))->raycastTarget =
-        false;
+    ui::CreateImage("Icon", object, {0.0f, 14.0f}, {84.0f, 84.0f}, Color::White(), kit::Icon(look.icon))
+        ->raycastTarget = false;
     kit::Label(object, "Caption", {0.0f, -44.0f}, {180.0f, 40.0f}, look.caption, 30.0f);
     auto* tab = object->AddComponent<TabBtn>();
     tab->tabType = look.type;
@@ -270,11 +284,13 @@ void BuildPages(SkinPanel& panel, GameObject* parent) {
 
 // A die: the random button.
 engine::Button* RandomButton(GameObject* panel) {
-  engine::Sprite look = kit::RoundBox("random", {0.55f, 0.85f, 1.0f, 1.0f}, {0.25f, 0.55f, 0.9f, 1.0f}, 110, 110, 30.0f);
+  engine::Sprite look =
+      kit::RoundBox("random", {0.55f, 0.85f, 1.0f, 1.0f}, {0.25f, 0.55f, 0.9f, 1.0f}, 110, 110, 30.0f);
   engine::Button* button = kit::MenuButton("rdBtn", panel, {-kPanelSize.x * 0.5f + 40.0f, kPanelSize.y * 0.5f - 40.0f},
                                            {110.0f, 110.0f}, look, "");
   engine::Sprite pip = kit::Circle("pip", Color::White(), 24);
-  for (Vec2 at : {Vec2{-24.0f, 24.0f}, Vec2{24.0f, 24.0f}, Vec2{0.0f, 4.0f}, Vec2{-24.0f, -16.0f}, Vec2{24.0f, -16.0f}}) {
+  for (Vec2 at :
+       {Vec2{-24.0f, 24.0f}, Vec2{24.0f, 24.0f}, Vec2{0.0f, 4.0f}, Vec2{-24.0f, -16.0f}, Vec2{24.0f, -16.0f}}) {
     ui::CreateImage("Pip", button->gameObject(), at, {22.0f, 22.0f}, Color::White(), pip)->raycastTarget = false;
   }
   return button;
@@ -296,9 +312,12 @@ void BuildHint(SkinPanel& panel, GameObject* parent) {
   fill->fillMethod = engine::FillMethod::Horizontal;
   fill->fillOrigin = 0;
   panel.processImg = fill;
-  engine::Sprite green = kit::RoundBox("store go", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 480, 150, 70.0f);
-  panel.buyFromShopBtn = kit::MenuButton("buyFromShopBtn", hint, {0.0f, -330.0f}, {480.0f, 150.0f}, green, "GO TO STORE");
-  kit::Label(hint, "Back", {0.0f, -560.0f}, {900.0f, 60.0f}, "Tap X to go back", 34.0f, {kInk.r, kInk.g, kInk.b, 0.55f});
+  engine::Sprite green =
+      kit::RoundBox("store go", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 480, 150, 70.0f);
+  panel.buyFromShopBtn =
+      kit::MenuButton("buyFromShopBtn", hint, {0.0f, -330.0f}, {480.0f, 150.0f}, green, "GO TO STORE");
+  kit::Label(hint, "Back", {0.0f, -560.0f}, {900.0f, 60.0f}, "Tap X to go back", 34.0f,
+             {kInk.r, kInk.g, kInk.b, 0.55f});
   hint->SetActive(false);
   panel.infoItemPopup = hint;
 }

@@ -108,8 +108,8 @@ void BuildTradeButton(StorePanel& store, GameObject* area) {
   engine::Button* trade = kit::MenuButton("tradeBtn", area, {0.0f, 0.0f}, kOfferSize, look, "");
   PlaceAt(trade, ui::kBottom, {-kOfferX, kOfferY});
   Label(trade->gameObject(), "Caption", {0.0f, 45.0f}, {420.0f, 80.0f}, "TRADE", 66.0f, Color::White());
-  GameObject* price = ui::CreateUIObject("Price", trade->gameObject(), ui::kCenter, ui::kCenter, {0.0f, -50.0f},
-                                         {300.0f, 80.0f});
+  GameObject* price =
+      ui::CreateUIObject("Price", trade->gameObject(), ui::kCenter, ui::kCenter, {0.0f, -50.0f}, {300.0f, 80.0f});
   ui::CreateImage("Coin", price, {-95.0f, 0.0f}, {70.0f, 70.0f}, Color::White(), Coin());
   store.priceTxt = Label(price, "priceTxt", {35.0f, 0.0f}, {190.0f, 80.0f}, "0", 58.0f, Color::White());
   store.tradeBtn = trade;
@@ -118,15 +118,16 @@ void BuildTradeButton(StorePanel& store, GameObject* area) {
 // The ad gift: its badge first, then the amount with the ad mark, or the cool-down in its place.
 void BuildWatchAdsButton(StorePanel& store, GameObject* area) {
   GameObject* object = Anchored("watchAdsBtn", area, ui::kBottom, {0.5f, 0.5f}, {kOfferX, kOfferY}, kOfferSize);
-  engine::Image* image = ui::AddImage(
-      object, Color::White(),
-      RoundBox("store ads", {0.45f, 0.75f, 1.0f, 1.0f}, {0.2f, 0.45f, 0.85f, 1.0f}, 440, 230, 70.0f));
+  engine::Image* image =
+      ui::AddImage(object, Color::White(),
+                   RoundBox("store ads", {0.45f, 0.75f, 1.0f, 1.0f}, {0.2f, 0.45f, 0.85f, 1.0f}, 440, 230, 70.0f));
   kit::Badge(object, {kOfferSize.x * 0.5f - 20.0f, kOfferSize.y * 0.5f - 20.0f}, 64.0f);
   Label(object, "Caption", {0.0f, 45.0f}, {420.0f, 80.0f}, "FREE GOLD", 56.0f, Color::White());
 
-  GameObject* info = ui::CreateUIObject("infoHolder", object, ui::kCenter, ui::kCenter, {0.0f, -50.0f}, {360.0f, 80.0f});
-  engine::Sprite adMark = Picture("ad_mark", RoundBox("ad mark stand-in", {1.0f, 0.85f, 0.3f, 1.0f},
-                                                      {0.95f, 0.6f, 0.1f, 1.0f}, 120, 80, 24.0f));
+  GameObject* info =
+      ui::CreateUIObject("infoHolder", object, ui::kCenter, ui::kCenter, {0.0f, -50.0f}, {360.0f, 80.0f});
+  engine::Sprite adMark = Picture(
+      "ad_mark", RoundBox("ad mark stand-in", {1.0f, 0.85f, 0.3f, 1.0f}, {0.95f, 0.6f, 0.1f, 1.0f}, 120, 80, 24.0f));
   ui::CreateImage("AdMark", info, {-130.0f, 0.0f}, {96.0f, 64.0f}, Color::White(), adMark);
   ui::CreateImage("Coin", info, {-40.0f, 0.0f}, {70.0f, 70.0f}, Color::White(), Coin());
   store.amountAdsTxt = Label(info, "amountAdsTxt", {80.0f, 0.0f}, {170.0f, 80.0f}, "0", 58.0f, Color::White());

@@ -32,7 +32,8 @@ constexpr const char* kAdConfigKey = "AdConfigParam";
 constexpr const char* kTestDevicesKey = "TestDevices";
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -80,11 +81,16 @@ std::string AdsController::NativeId() const { return isTestAds ? kTestInterstiti
 
 std::string AdsController::IdOf(AdFormat format) const {
   switch (format) {
-    case AdFormat::AppOpen: return AppOpenId();
-    case AdFormat::Interstitial: return InterstitialId();
-    case AdFormat::Rewarded: return RewardedId();
-    case AdFormat::Banner: return BannerId();
-    case AdFormat::Native: return NativeId();
+    case AdFormat::AppOpen:
+      return AppOpenId();
+    case AdFormat::Interstitial:
+      return InterstitialId();
+    case AdFormat::Rewarded:
+      return RewardedId();
+    case AdFormat::Banner:
+      return BannerId();
+    case AdFormat::Native:
+      return NativeId();
   }
   return {};
 }
@@ -94,10 +100,11 @@ AdsController::FormatState AdsController::StateOf(AdFormat format) {
     case AdFormat::AppOpen:
       return {&appOpenAttempt, &isLoadingAppOpen, &appOpenCallback, maxAppOpenAttempt, appOpenWaitTime, "app open"};
     case AdFormat::Rewarded:
-      return {&rewardedAttempt, &isLoadingRewarded, &rewardedCallback, maxRewardedAttempt, rewardedWaitTime, "rewarded"};
+      return {&rewardedAttempt,   &isLoadingRewarded, &rewardedCallback,
+              maxRewardedAttempt, rewardedWaitTime,   "rewarded"};
     default:
-      return {&interstitialAttempt, &isLoadingInterstitial, &interstitialCallback, maxInterstitialAttempt,
-              interstitialWaitTime, "interstitial"};
+      return {&interstitialAttempt,   &isLoadingInterstitial, &interstitialCallback,
+              maxInterstitialAttempt, interstitialWaitTime,   "interstitial"};
   }
 }
 
@@ -220,9 +227,10 @@ void AdsController::SubscribeFullScreen(AdFormat format) {
   });
   int reward = 0;
   if (format == AdFormat::Rewarded) {
-    reward = events.receivedReward.Subscribe([self](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
-      if (self) self->isClaimRewarded = true;
-    });
+    reward =
+        events.receivedReward.Subscribe([self](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
+          if (self) self->isClaimRewarded = true;
+        });
   }
   unsubscribes_.push_back([format, loaded, failed, displayFailed, hidden, revenue, reward] {
     platform::AdNetwork* live = platform::AdNetwork::Find();
@@ -322,11 +330,15 @@ engine::Routine AdsController::RetryLoad(AdFormat format, float seconds) {
 
 // ---------------------------------------------------------------- showing
 
-bool AdsController::IsAppOpenReady() const { return isInitialized && Network().IsReady(AdFormat::AppOpen, AppOpenId()); }
+bool AdsController::IsAppOpenReady() const {
+  return isInitialized && Network().IsReady(AdFormat::AppOpen, AppOpenId());
+}
 bool AdsController::IsInterstitialReady() const {
   return isInitialized && Network().IsReady(AdFormat::Interstitial, InterstitialId());
 }
-bool AdsController::IsRewardedReady() const { return isInitialized && Network().IsReady(AdFormat::Rewarded, RewardedId()); }
+bool AdsController::IsRewardedReady() const {
+  return isInitialized && Network().IsReady(AdFormat::Rewarded, RewardedId());
+}
 
 bool AdsController::CanShowAppOpen() const {
   AdConfigParam policy = GetAdConfigParam();
@@ -503,7 +515,8 @@ void AdsController::LoadNative() {
 
 void AdsController::OnCompleLoadNativeAd(const std::string& text) {
   std::string answer = Lower(text);
-  if (answer != "true" && answer != "false") engine::Log::Errorf("OnCompleLoadNativeAd got \"{}\", read as false", text);
+  if (answer != "true" && answer != "false")
+    engine::Log::Errorf("OnCompleLoadNativeAd got \"{}\", read as false", text);
   isLoadingNative = false;
   if (answer == "true") nativeAttempt = 0;
   if (nativeAdDatas.size() >= maxNativeToLoad) return;
@@ -538,7 +551,8 @@ void AdsController::OnGetNativeAd(const std::string& text) {
     RemoveUsedNative(ad.id);
     return;
   }
-  engine::Log::Debug("Native ad loaded: " + nlohmann::json(ad).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  engine::Log::Debug("Native ad loaded: " +
+                     nlohmann::json(ad).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   nativeAdDatas.push_back(std::move(ad));
 }
 

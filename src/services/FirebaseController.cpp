@@ -75,7 +75,8 @@ void FirebaseController::FetchDataAsync() {
   }
   engine::Ref<FirebaseController> self(this);
   client->FetchConfig([self](const platform::ConfigResult& result) {
-    FetchStatus status = result.ok ? FetchStatus::Success : (result.cancelled ? FetchStatus::Pending : FetchStatus::Failure);
+    FetchStatus status =
+        result.ok ? FetchStatus::Success : (result.cancelled ? FetchStatus::Pending : FetchStatus::Failure);
     platform::MainThreadQueue::Post([self, status, values = result.values, error = result.error]() mutable {
       if (self) self->FetchComplete(status, std::move(values), error);
     });
@@ -188,17 +189,18 @@ void FirebaseController::SetData(const nlohmann::ordered_json& fields, std::func
     return;
   }
   engine::Ref<FirebaseController> self(this);
-  client->PutDocument(fields, [self, fields, completion = std::move(completion)](const platform::BackendResult& result) {
-    platform::MainThreadQueue::Post([self, fields, completion, result] {
-      if (!self) return;
-      if (!result.ok) {
-        engine::Log::Error(result.error);
-        return;
-      }
-      engine::Log::Debug("Your data has been push to server: " + DocumentText(fields));
-      if (completion) completion();
-    });
-  });
+  client->PutDocument(fields,
+                      [self, fields, completion = std::move(completion)](const platform::BackendResult& result) {
+                        platform::MainThreadQueue::Post([self, fields, completion, result] {
+                          if (!self) return;
+                          if (!result.ok) {
+                            engine::Log::Error(result.error);
+                            return;
+                          }
+                          engine::Log::Debug("Your data has been push to server: " + DocumentText(fields));
+                          if (completion) completion();
+                        });
+                      });
 }
 
 // ---------------------------------------------------------------- automation

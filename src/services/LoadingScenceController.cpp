@@ -26,12 +26,18 @@ AdsController::AdCallback ReleaseActivation(std::shared_ptr<engine::AsyncOperati
 const char* PhaseName(LoadingScenceController::Phase phase) {
   using Phase = LoadingScenceController::Phase;
   switch (phase) {
-    case Phase::Starting: return "Starting";
-    case Phase::WaitingForInternet: return "WaitingForInternet";
-    case Phase::WaitingForAds: return "WaitingForAds";
-    case Phase::Animating: return "Animating";
-    case Phase::WaitingForAd: return "WaitingForAd";
-    case Phase::Done: return "Done";
+    case Phase::Starting:
+      return "Starting";
+    case Phase::WaitingForInternet:
+      return "WaitingForInternet";
+    case Phase::WaitingForAds:
+      return "WaitingForAds";
+    case Phase::Animating:
+      return "Animating";
+    case Phase::WaitingForAd:
+      return "WaitingForAd";
+    case Phase::Done:
+      return "Done";
   }
   return "";
 }

@@ -19,7 +19,8 @@ class NoInternetCheck : public Singleton<NoInternetCheck> {
  public:
   static constexpr float kProbeIntervalSeconds = 5.0f;
   static constexpr const char* kNoticeText =
-      "No internet connection\n\nPlease check your\nnetwork settings.\nThe game will continue\nonce you are back online.";
+      "No internet connection\n\nPlease check your\nnetwork settings.\nThe game will continue\nonce you are back "
+      "online.";
 
   // The notice; built in code at start when the scene gives none.
   engine::Ref<engine::GameObject> noInternetPopup;

@@ -22,6 +22,7 @@
 #include "engine/Tween.h"
 #include "engine/WallClock.h"
 #include "foundation/SoundController.h"
+#include "modes/StorePanel.h"
 #include "run/Character.h"
 #include "run/GameController.h"
 #include "services/AdsController.h"
@@ -36,7 +37,6 @@
 #include "ui/SettingPopup.h"
 #include "ui/SharePopup.h"
 #include "ui/SkinPanel.h"
-#include "modes/StorePanel.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -173,14 +173,16 @@ void HomeScreenPanel::BindButtons() {
   BindOpener(eventBtn.get(), show(&UIController::eventPanel), false);
   BindOpener(challengeButton.get(), show(&UIController::selectChallengePanel), false);
   if (capyHouseButton) capyHouseButton->onClick.AddListener([this] { OpenCapyHouse(); });
-  if (preShieldButton) preShieldButton->onClick.AddListener([this] {
-    PlayTap();
-    GetPreShield();
-  });
-  if (preRocketButton) preRocketButton->onClick.AddListener([this] {
-    PlayTap();
-    GetPreRocket();
-  });
+  if (preShieldButton)
+    preShieldButton->onClick.AddListener([this] {
+      PlayTap();
+      GetPreShield();
+    });
+  if (preRocketButton)
+    preRocketButton->onClick.AddListener([this] {
+      PlayTap();
+      GetPreRocket();
+    });
 }
 
 void HomeScreenPanel::BindOpener(engine::Button* button, std::function<void()> open, bool askInterstitial) {
@@ -263,7 +265,8 @@ void HomeScreenPanel::SetBoostButtons() {
 
 void HomeScreenPanel::SetPlayModeAppearance(bool temp) {
   if (startBtn) {
-    if (auto* image = startBtn->gameObject()->GetComponent<engine::Image>()) image->sprite = temp ? classicStart : gravityStart;
+    if (auto* image = startBtn->gameObject()->GetComponent<engine::Image>())
+      image->sprite = temp ? classicStart : gravityStart;
   }
   if (preShieldButton) preShieldButton->gameObject()->SetActive(temp);
   if (preRocketButton) preRocketButton->gameObject()->SetActive(temp);
@@ -337,7 +340,8 @@ void HomeScreenPanel::SetNotifiEventBtn(bool isNotifi) {
 }
 
 void HomeScreenPanel::CheckStoreBadge() {
-  std::int64_t left = dataManager->playerData.timeCdWatchAds + kStoreAdCooldownSeconds - engine::WallClock::UnixSeconds();
+  std::int64_t left =
+      dataManager->playerData.timeCdWatchAds + kStoreAdCooldownSeconds - engine::WallClock::UnixSeconds();
   if (left <= 0 && shopBtn) shopBtn->SetNotifi(true);
 }
 

@@ -114,7 +114,8 @@ void ItemUI::ShowStatus(const SaveDataItem& entry) {
       SetShown(notifiIcon.get(), true);
       ShowBackground(false);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -152,9 +152,12 @@ void RewardPanel::DropPack() {
   engine::tween::AnchorPosY(t, packRestY_, kPackSquashSeconds).SetEase(engine::Ease::Linear).OnComplete([self, size] {
     if (!self || !self->pack) return;
     engine::tween::SizeDelta(self->pack->transform(), size, kPackSquashSeconds).SetEase(engine::Ease::Linear);
-    engine::tween::DelayedCall(kClaimDelaySeconds, [self] {
-      if (self) self->ShowClaimButton();
-    }).SetUpdate(true).SetTarget(self->TweenKey());
+    engine::tween::DelayedCall(kClaimDelaySeconds,
+                               [self] {
+                                 if (self) self->ShowClaimButton();
+                               })
+        .SetUpdate(true)
+        .SetTarget(self->TweenKey());
   });
 }
 
@@ -168,9 +171,12 @@ void RewardPanel::ShowClaimButton() {
     });
   }
   if (offeredFree_ || !noThanksBtn) return;
-  engine::tween::DelayedCall(kNoThanksDelaySeconds, [self] {
-    if (self) self->ShowNoThanksButton();
-  }).SetUpdate(true).SetTarget(noThanksBtn->gameObject());
+  engine::tween::DelayedCall(kNoThanksDelaySeconds,
+                             [self] {
+                               if (self) self->ShowNoThanksButton();
+                             })
+      .SetUpdate(true)
+      .SetTarget(noThanksBtn->gameObject());
 }
 
 void RewardPanel::ShowNoThanksButton() {
@@ -210,9 +216,12 @@ void RewardPanel::Claim(const Offer& offer) {
 
 void RewardPanel::HandOverLater(const Offer& offer) {
   engine::Ref<RewardPanel> self(this);
-  engine::tween::DelayedCall(kHandOverDelaySeconds, [self, offer] {
-    if (self) self->HandOver(offer);
-  }).SetUpdate(true).SetTarget(TweenKey());
+  engine::tween::DelayedCall(kHandOverDelaySeconds,
+                             [self, offer] {
+                               if (self) self->HandOver(offer);
+                             })
+      .SetUpdate(true)
+      .SetTarget(TweenKey());
 }
 
 void RewardPanel::HandOver(const Offer& offer) {

@@ -81,7 +81,8 @@ void SkinPanel::MoveCamera(float height, float seconds) {
 void SkinPanel::ShowHomeScreen(bool shown) {
   UIController* ui = UIController::Instance();
   if (!ui) return;
-  for (BasePanel* panel : {static_cast<BasePanel*>(ui->homeScreenPanel.get()), static_cast<BasePanel*>(ui->topbarPanel.get())}) {
+  for (BasePanel* panel :
+       {static_cast<BasePanel*>(ui->homeScreenPanel.get()), static_cast<BasePanel*>(ui->topbarPanel.get())}) {
     if (!panel) continue;
     if (shown) {
       panel->Show();
@@ -216,11 +217,21 @@ void SkinPanel::PutOn(ItemType type, const std::string& name) {
   if (!dataManager) return;
   PlayerData& record = dataManager->playerData;
   switch (type) {
-    case ItemType::AccessorySkin: record.ACCESSORY_SKIN = name; break;
-    case ItemType::TofuSkin: record.TOFU_SKIN = name; break;
-    case ItemType::PlayerSkin: record.PLAYER_SKIN = name; break;
-    case ItemType::Theme: record.THEME = name; break;
-    default: record.TOOL = name; break;
+    case ItemType::AccessorySkin:
+      record.ACCESSORY_SKIN = name;
+      break;
+    case ItemType::TofuSkin:
+      record.TOFU_SKIN = name;
+      break;
+    case ItemType::PlayerSkin:
+      record.PLAYER_SKIN = name;
+      break;
+    case ItemType::Theme:
+      record.THEME = name;
+      break;
+    default:
+      record.TOOL = name;
+      break;
   }
   if (putOnRun) putOnRun(type, name);
   UIController* ui = UIController::Instance();
@@ -295,12 +306,14 @@ void SkinPanel::Inspect(engine::Inspector& inspector) {
   BasePanel::Inspect(inspector);
   inspector.Field("infoShowing", IsInfoShowing());
   inspector.Field("tab", curTabBtnClicked ? curTabBtnClicked->tabType : ItemType::None);
-  inspector.Field("tabBadge", curTabBtnClicked && curTabBtnClicked->notifiIcon && curTabBtnClicked->notifiIcon->activeSelf());
+  inspector.Field("tabBadge",
+                  curTabBtnClicked && curTabBtnClicked->notifiIcon && curTabBtnClicked->notifiIcon->activeSelf());
   inspector.Field("pages", pageItem ? pageItem->pageCount() : 0);
   inspector.Field("page", pageItem ? pageItem->possisi : 0);
   inspector.Field("selected", curItemClicked ? curItemClicked->data.name : std::string());
   inspector.Field("hintName", itemNameTxt ? itemNameTxt->text : std::string());
-  inspector.Field("hintText", descriptionTxt && descriptionTxt->gameObject()->activeSelf() ? descriptionTxt->text : std::string());
+  inspector.Field("hintText",
+                  descriptionTxt && descriptionTxt->gameObject()->activeSelf() ? descriptionTxt->text : std::string());
   engine::GameObject* bar = processImg ? processImg->gameObject()->parent() : nullptr;
   inspector.Field("barShown", bar && bar->activeSelf());
   inspector.Field("barFill", processImg ? processImg->fillAmount : 0.0f);

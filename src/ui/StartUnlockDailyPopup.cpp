@@ -46,7 +46,8 @@ void StartUnlockDailyPopup::Show(const ItemData& itemData) {
   SetShown(info.get(), false);
   if (nameTxt) nameTxt->text = itemData.displayname;
   DailyReward::ShowItemIcon(icon.get(), itemData.name);
-  if (progessTxt) progessTxt->text = DailyReward::DayText(DataManager::Instance()->playerData.dayLoginCount, itemData.day);
+  if (progessTxt)
+    progessTxt->text = DailyReward::DayText(DataManager::Instance()->playerData.dayLoginCount, itemData.day);
   if (processBar) processBar->fillAmount = FillAt(itemData.day, 0.0f);
   StopCoroutine(handOut_);
   handOut_ = StartCoroutine(HandOut());

@@ -112,8 +112,9 @@ void UIController::TogglePlayMode() {
   if (shown) Ultils::ShowBtn(shown->transform());
   if (homeScreenPanel) homeScreenPanel->SetPlayModeAppearance(classic);
   record.currentlyClassicMode = classic;
-  Character* capybara = controller && controller->character ? controller->character.get()
-                                                           : engine::Engine::Current().FindObjectOfType<Character>(true);
+  Character* capybara = controller && controller->character
+                            ? controller->character.get()
+                            : engine::Engine::Current().FindObjectOfType<Character>(true);
   if (capybara) capybara->TogglePreBuffDisplay(classic);
   if (homeScreenPanel) homeScreenPanel->UpdateHighScoreText();
 }

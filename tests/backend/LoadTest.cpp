@@ -17,53 +17,52 @@ using LoadTest = BackendTest;
 
 // Each client thread owns a few users and cycles through them, so every user's document
 // is overwritten many times; the last score written is the number of that write.
-TEST_F(LoadTest, ConcurrentClientsLoseNoWrite)
-{
-    WriteConfig(kManySignInsConfig);
-    StartServer();
-    std::vector<std::vector<Credentials>> owned(kClients);
-    for (auto& users : owned) {
-        for (int i = 0; i < kUsersPerClient; ++i) {
-            users.push_back(SignIn());
-        }
+TEST_F(LoadTest, ConcurrentClientsLoseNoWrite) {
+  WriteConfig(kManySignInsConfig);
+  StartServer();
+  std::vector<std::vector<Credentials>> owned(kClients);
+  for (auto& users : owned) {
+    for (int i = 0; i < kUsersPerClient; ++i) {
+      users.push_back(SignIn());
     }
+  }
 
-    std::vector<std::vector<int>> lastScore(kClients, std::vector<int>(kUsersPerClient, -1));
-    std::atomic<int> failures = 0;
-    std::vector<std::thread> threads;
-    for (int c = 0; c < kClients; ++c) {
-        threads.emplace_back([&, c] {
-            auto own = MakeClient();
-            const int writes = kTotalWrites / kClients + (c < kTotalWrites % kClients ? 1 : 0);
-            for (int n = 0; n < writes; ++n) {
-                const int u = n % kUsersPerClient;
-                const Credentials& user = owned[c][u];
-                auto result = own->Put(("/v1/documents/data/" + user.uid).c_str(), Bearer(user.token),
-                                       DocumentFor(user.uid, n).dump(), "application/json");
-                if (result && result->status == 200) {
-                    lastScore[c][u] = n;
-                } else {
-                    ++failures;
-                }
-            }
-        });
-    }
-    for (auto& thread : threads) {
-        thread.join();
-    }
-
-    EXPECT_EQ(failures, 0);
-    backend::Storage& storage = server->GetStorage();
-    EXPECT_EQ(storage.TopDocuments(kClients * kUsersPerClient + 10).size(),
-              static_cast<std::size_t>(kClients * kUsersPerClient));
-    for (int c = 0; c < kClients; ++c) {
-        for (int u = 0; u < kUsersPerClient; ++u) {
-            const auto stored = storage.GetDocument(owned[c][u].uid);
-            ASSERT_TRUE(stored);
-            EXPECT_EQ(stored->score, lastScore[c][u]);
+  std::vector<std::vector<int>> lastScore(kClients, std::vector<int>(kUsersPerClient, -1));
+  std::atomic<int> failures = 0;
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kClients; ++c) {
+    threads.emplace_back([&, c] {
+      auto own = MakeClient();
+      const int writes = kTotalWrites / kClients + (c < kTotalWrites % kClients ? 1 : 0);
+      for (int n = 0; n < writes; ++n) {
+        const int u = n % kUsersPerClient;
+        const Credentials& user = owned[c][u];
+        auto result = own->Put(("/v1/documents/data/" + user.uid).c_str(), Bearer(user.token),
+                               DocumentFor(user.uid, n).dump(), "application/json");
+        if (result && result->status == 200) {
+          lastScore[c][u] = n;
+        } else {
+          ++failures;
         }
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+
+  EXPECT_EQ(failures, 0);
+  backend::Storage& storage = server->GetStorage();
+  EXPECT_EQ(storage.TopDocuments(kClients * kUsersPerClient + 10).size(),
+            static_cast<std::size_t>(kClients * kUsersPerClient));
+  for (int c = 0; c < kClients; ++c) {
+    for (int u = 0; u < kUsersPerClient; ++u) {
+      const auto stored = storage.GetDocument(owned[c][u].uid);
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(stored->score, lastScore[c][u]);
     }
+  }
 }
 
-} // namespace
-} // namespace backend_test
+}  // namespace
+}  // namespace backend_test

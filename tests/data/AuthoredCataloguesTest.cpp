@@ -17,7 +17,8 @@ std::string ReadAsset(const std::string& name) {
 }
 
 bool HasItem(const std::vector<ItemData>& items, const std::string& name, ItemType type) {
-  return std::any_of(items.begin(), items.end(), [&](const ItemData& item) { return item.name == name && item.type == type; });
+  return std::any_of(items.begin(), items.end(),
+                     [&](const ItemData& item) { return item.name == name && item.type == type; });
 }
 
 TEST(AuthoredCatalogues, HoldTheItemsTheRecordDefaultsAndChallengesNeed) {
@@ -29,7 +30,8 @@ TEST(AuthoredCatalogues, HoldTheItemsTheRecordDefaultsAndChallengesNeed) {
   EXPECT_TRUE(HasItem(items.entries, "500", ItemType::Theme));
   EXPECT_TRUE(HasItem(items.entries, "506", ItemType::Theme));
   EXPECT_TRUE(HasItem(items.entries, "1000", ItemType::Item));
-  for (int skin = 19; skin <= 23; ++skin) EXPECT_TRUE(HasItem(items.entries, "tofu_" + std::to_string(skin), ItemType::TofuSkin));
+  for (int skin = 19; skin <= 23; ++skin)
+    EXPECT_TRUE(HasItem(items.entries, "tofu_" + std::to_string(skin), ItemType::TofuSkin));
 
   std::set<int> ids;
   for (const ItemData& item : items.entries) {
@@ -54,7 +56,8 @@ TEST(AuthoredCatalogues, DailyGiftsMatchTheItemsAndGoldAmountsDiffer) {
       previousGold = gift.count;
       continue;
     }
-    auto match = std::find_if(items.entries.begin(), items.entries.end(), [&](const ItemData& item) { return item.id == gift.id; });
+    auto match = std::find_if(items.entries.begin(), items.entries.end(),
+                              [&](const ItemData& item) { return item.id == gift.id; });
     ASSERT_NE(match, items.entries.end()) << gift.name;
     EXPECT_EQ(match->name, gift.name);
     EXPECT_EQ(match->unlocktype, ItemUnlockType::DailyLogin);

@@ -5,7 +5,8 @@
 namespace {
 
 TEST(Catalogues, ItemsReadWithMissingMembersAtZeroAndNamesIgnoringCase) {
-  auto items = ParseItemCatalogue("ItemData", R"([{"id":506,"Name":"506","type":4,"unlocktype":6,"displayname":"Pumpkin"},
+  auto items =
+      ParseItemCatalogue("ItemData", R"([{"id":506,"Name":"506","type":4,"unlocktype":6,"displayname":"Pumpkin"},
       {"id":1,"name":"cat_1","type":1,"unlocktype":1,"count":0,"extra":true}])");
   ASSERT_FALSE(items.error.has_value());
   ASSERT_EQ(items.entries.size(), 2u);
@@ -20,10 +21,10 @@ TEST(Catalogues, MalformedTextsAreErrorsNamingTheResource) {
     const char* text;
     const char* message;
   };
-  for (const Case& bad : {Case{"", "is not valid JSON"}, Case{"{}", "is not a JSON array"},
-                          Case{"[1]", "element 0 is not an object"}, Case{R"([{"price":"ten"}])", "[0].price"},
-                          Case{R"([{"price":10},2])", "element 1 is not an object"},
-                          Case{R"([{"price":10},{"ad":"x"}])", "[1].ad"}}) {
+  for (const Case& bad :
+       {Case{"", "is not valid JSON"}, Case{"{}", "is not a JSON array"}, Case{"[1]", "element 0 is not an object"},
+        Case{R"([{"price":"ten"}])", "[0].price"}, Case{R"([{"price":10},2])", "element 1 is not an object"},
+        Case{R"([{"price":10},{"ad":"x"}])", "[1].ad"}}) {
     auto shop = ParseShopCatalogue("ShopData", bad.text);
     ASSERT_TRUE(shop.error.has_value()) << bad.text;
     EXPECT_TRUE(shop.entries.empty()) << "an error gives no entries: " << bad.text;
@@ -33,12 +34,13 @@ TEST(Catalogues, MalformedTextsAreErrorsNamingTheResource) {
 }
 
 TEST(Catalogues, ChallengeLevelsNeedEqualPerPieceLists) {
-  auto good = ParseChallengeCatalogue("ChallengeData/CrowModeData",
-                                      R"([{"id":1,"blocks":[0,1],"startSide":[0,1],"slideTime":[1.5,2],"startTime":[0,0.5]}])");
+  auto good =
+      ParseChallengeCatalogue("ChallengeData/CrowModeData",
+                              R"([{"id":1,"blocks":[0,1],"startSide":[0,1],"slideTime":[1.5,2],"startTime":[0,0.5]}])");
   ASSERT_FALSE(good.error.has_value());
   EXPECT_FLOAT_EQ(good.entries[0].slideTime[0], 1.5f);
-  auto bad = ParseChallengeCatalogue("ChallengeData/CrowModeData",
-                                     R"([{"id":2,"blocks":[0,1],"startSide":[0],"slideTime":[1,1],"startTime":[0,0]}])");
+  auto bad = ParseChallengeCatalogue(
+      "ChallengeData/CrowModeData", R"([{"id":2,"blocks":[0,1],"startSide":[0],"slideTime":[1,1],"startTime":[0,0]}])");
   ASSERT_TRUE(bad.error.has_value());
   EXPECT_TRUE(bad.entries.empty());
 }
@@ -67,8 +69,8 @@ TEST(Catalogues, NumbersOutOfTheirFieldsRangeAreErrorsNotConversions) {
   auto rewards = ParseWinRewardCatalogue("WinRewardData", R"([{"level":1,"gold":1e23}])");
   ASSERT_TRUE(rewards.error.has_value());
   EXPECT_NE(rewards.error->message.find("[0].gold"), std::string::npos) << rewards.error->message;
-  auto level = ParseChallengeCatalogue("ChallengeData/SpaceModeData",
-                                       R"([{"id":1,"blocks":[0],"startSide":[0],"slideTime":[1e300],"startTime":[0]}])");
+  auto level = ParseChallengeCatalogue(
+      "ChallengeData/SpaceModeData", R"([{"id":1,"blocks":[0],"startSide":[0],"slideTime":[1e300],"startTime":[0]}])");
   ASSERT_TRUE(level.error.has_value());
   EXPECT_NE(level.error->message.find("[0].slideTime[0] is out of range"), std::string::npos) << level.error->message;
   auto tasks = ParseChristmasCatalogue("ChristmasData", R"([{"id":1,"reward":[1e300]}])");

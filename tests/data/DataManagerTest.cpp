@@ -36,9 +36,8 @@ namespace {
 class DataManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("capy-data-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = std::filesystem::temp_directory_path() / ("capy-data-" + std::to_string(::getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     engine::DataFolder::Set(folder);
@@ -183,8 +182,8 @@ TEST_F(DataManagerTest, RecordKilledWhileSavingLoadsWithTheOldOrTheNewGold) {
     int gold = Launch()->playerData.gold;
     int saved = progress->saved;
     int attempted = progress->attempted;
-    EXPECT_TRUE(gold == saved || gold == attempted) << gold << " after saving " << saved << ", killed saving "
-                                                    << attempted;
+    EXPECT_TRUE(gold == saved || gold == attempted)
+        << gold << " after saving " << saved << ", killed saving " << attempted;
     expectedGold = gold;
   }
   engine::Log::SetObserver(previous);

@@ -68,7 +68,8 @@ TEST(GeneratedArt, EveryFurniturePieceHasAnIconNamedByItsId) {
 }
 
 TEST(GeneratedArt, FlagsCoverCountryCodesAndTheUnknownCountry) {
-  for (const char* code : {"unknow", "us", "vn", "jp", "gb", "zw", "ad"}) EXPECT_TRUE(fs::is_regular_file(Picture("flag", code))) << code;
+  for (const char* code : {"unknow", "us", "vn", "jp", "gb", "zw", "ad"})
+    EXPECT_TRUE(fs::is_regular_file(Picture("flag", code))) << code;
   EXPECT_FALSE(fs::exists(Picture("flag", "US")));
   EXPECT_TRUE(fs::is_regular_file(kGenerated / "app_icon.png"));
 }
@@ -133,10 +134,10 @@ TEST(GeneratedArt, PanelPicturesHaveTheirSizesAndShapes) {
     bool translucent;
   };
   const Case cases[] = {
-      {"gift_pack", 256, 256, false}, {"cell_base", 200, 200, false}, {"cell_selected", 200, 200, false},
-      {"lock", 96, 96, false},        {"ad_mark", 120, 80, false},    {"taken_mark", 96, 96, false},
+      {"gift_pack", 256, 256, false}, {"cell_base", 200, 200, false},  {"cell_selected", 200, 200, false},
+      {"lock", 96, 96, false},        {"ad_mark", 120, 80, false},     {"taken_mark", 96, 96, false},
       {"dot_base", 32, 32, true},     {"dot_selected", 32, 32, false}, {"coin", 96, 96, false},
-      {"bar_back", 400, 48, true},    {"bar_fill", 400, 48, false},   {"light_rays", 512, 512, true},
+      {"bar_back", 400, 48, true},    {"bar_fill", 400, 48, false},    {"light_rays", 512, 512, true},
       {"sparkle", 32, 32, false},
   };
   std::set<std::string> looks;
@@ -205,7 +206,9 @@ TEST(GeneratedArt, ThemeEffectPicturesAreTranslucentAndRepeatAlongTheirMotion) {
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(rgba->w, c.width);
     EXPECT_EQ(rgba->h, c.height);
-    auto channel = [&](int x, int y, int k) { return static_cast<int>(static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + k]); };
+    auto channel = [&](int x, int y, int k) {
+      return static_cast<int>(static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + k]);
+    };
     int drawn = 0;
     int opaque = 0;
     int seams = 0;
@@ -236,7 +239,8 @@ TEST(GeneratedArt, ThemeBackgroundsAreOpaqueAllTheWayUp) {
   ASSERT_NE(rgba, nullptr);
   int clear = 0;
   for (int y = 0; y < rgba->h; y += 7) {
-    for (int x = 0; x < rgba->w; x += 3) clear += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] != 255;
+    for (int x = 0; x < rgba->w; x += 3)
+      clear += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] != 255;
   }
   EXPECT_EQ(clear, 0);
   SDL_FreeSurface(rgba);

@@ -9,7 +9,8 @@ namespace {
 TEST(PlayerDataFormat, FreshRecordIsWrittenCompactInFieldOrderWithDefaults) {
   std::string text = WritePlayerData(PlayerData{});
   EXPECT_EQ(text.find(' '), std::string::npos);
-  EXPECT_EQ(text.rfind("{\"gold\":0,\"level\":0,\"nickname\":\"Capybara\",\"vibrations\":true,\"collections\":[],", 0), 0u);
+  EXPECT_EQ(text.rfind("{\"gold\":0,\"level\":0,\"nickname\":\"Capybara\",\"vibrations\":true,\"collections\":[],", 0),
+            0u);
   EXPECT_NE(text.find("\"ranking\":{\"uid\":null,\"displayName\":null,\"avatarId\":0,\"accId\":0,\"toolId\":0,"
                       "\"score\":0,\"rank\":0,\"country\":null}"),
             std::string::npos);
@@ -25,8 +26,8 @@ TEST(PlayerDataFormat, FreshRecordIsWrittenCompactInFieldOrderWithDefaults) {
 TEST(PlayerDataFormat, RoundTripKeepsEveryKindOfMember) {
   PlayerData data;
   data.gold = 120;
-  data.collections.push_back({7, "cat_7", "Sailor", SaveDataItem::ItemStatus::HasUsed, ItemType::PlayerSkin,
-                              ItemUnlockType::HighestScore});
+  data.collections.push_back(
+      {7, "cat_7", "Sailor", SaveDataItem::ItemStatus::HasUsed, ItemType::PlayerSkin, ItemUnlockType::HighestScore});
   data.halloweenEventList.push_back({});
   data.halloweenEventList.back().reward = {50, 2};
   data.playerEventDatas.push_back({EventType::HighScore, 80});
@@ -107,12 +108,14 @@ TEST(PlayerDataFormat, NumbersOutOfTheirFieldsRangeKeepDefaultsAndAreReported) {
   EXPECT_EQ(read.data.ranking.score, 0);
   EXPECT_EQ(read.data.lastDayLogin, 3);
   EXPECT_EQ(read.problems.size(), 9u);
-  for (const std::string& problem : read.problems) EXPECT_NE(problem.find("out of range"), std::string::npos) << problem;
+  for (const std::string& problem : read.problems)
+    EXPECT_NE(problem.find("out of range"), std::string::npos) << problem;
 }
 
 TEST(PlayerDataFormat, ABadUtf8ByteCostsOnlyTheTextItSitsIn) {
-  PlayerDataReadResult read =
-      ReadPlayerData("{\"gold\":20,\"nickname\":\"Capy\xFF\xC3" "bara\",\"PLAYER_SKIN\":\"cat_2\",\"highScore\":40}");
+  PlayerDataReadResult read = ReadPlayerData(
+      "{\"gold\":20,\"nickname\":\"Capy\xFF\xC3"
+      "bara\",\"PLAYER_SKIN\":\"cat_2\",\"highScore\":40}");
   ASSERT_TRUE(read.readable);
   EXPECT_EQ(read.data.gold, 20);
   EXPECT_EQ(read.data.nickname, "Capybara");

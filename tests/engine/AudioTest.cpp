@@ -320,9 +320,7 @@ TEST_P(AudioTest, VoicesHoldMixerChannelsOnlyWhilePlaying) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Silent" : "Device";
-                         });
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Silent" : "Device"; });
 
 TEST(AudioOutputTest, NoDeviceRunsSilentWithOneErrorLine) {
   const char* previousDriver = std::getenv("SDL_AUDIODRIVER");

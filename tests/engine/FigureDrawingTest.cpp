@@ -103,7 +103,9 @@ TEST_F(FigureDrawing, SavesSheetsOfCapybarasBlocksAndEffects) {
 TEST_F(FigureDrawing, SavesSheetOfBlocks) {
   for (int skin = 1; skin <= 26; ++skin) {
     std::string name = skin <= 23 ? "tofu_" + std::to_string(skin)
-                                  : std::string(skin == 24 ? "boost_gift" : skin == 25 ? "boost_fly" : "boost_shield");
+                                  : std::string(skin == 24   ? "boost_gift"
+                                                : skin == 25 ? "boost_fly"
+                                                             : "boost_shield");
     int column = (skin - 1) % 4;
     int row = (skin - 1) / 4;
     MakeFigure("tofu", name, {-1.95f + 1.3f * static_cast<float>(column), 4.0f - 1.15f * static_cast<float>(row), 0.0f},

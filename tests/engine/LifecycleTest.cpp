@@ -154,11 +154,21 @@ TEST_F(LifecycleTest, WorldValuesFollowEveryChangeAboveAnObjectAlreadyRead) {
     void (*apply)(Chain&);
   };
   const Change changes[] = {
-      {"root moved", [](Chain& c) { c.root->transform().SetLocalPosition({-3.0f, 4.0f, 0.0f}); }},
-      {"root scaled", [](Chain& c) { c.root->transform().SetLocalScale({2.0f, 0.5f, 1.0f}); }},
+      {"root moved",
+       [](Chain& c) {
+         c.root->transform().SetLocalPosition({-3.0f, 4.0f, 0.0f});
+       }},
+      {"root scaled",
+       [](Chain& c) {
+         c.root->transform().SetLocalScale({2.0f, 0.5f, 1.0f});
+       }},
       {"middle rotated", [](Chain& c) { c.middle->transform().SetRotation(-45.0f); }},
-      {"middle placed in the world", [](Chain& c) { c.middle->transform().SetPosition({7.0f, 7.0f, 0.0f}); }},
-      {"middle moved under another root", [](Chain& c) {
+      {"middle placed in the world",
+       [](Chain& c) {
+         c.middle->transform().SetPosition({7.0f, 7.0f, 0.0f});
+       }},
+      {"middle moved under another root",
+       [](Chain& c) {
          auto* other = engine::GameObject::Create("Other");
          other->transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
          other->transform().SetLocalRotation(90.0f);

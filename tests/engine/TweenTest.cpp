@@ -91,8 +91,8 @@ TEST_F(TweenTest, KillTweensOfStopsOnlyThatTarget) {
   engine::tween::MoveX(box, 10.0f, 1.0f);
   engine::tween::Scale(box, 2.0f, 1.0f);
   engine::Tween untouched = engine::tween::MoveX(other, 10.0f, 1.0f);
-  engine::Tween byId = engine::tween::To<float>([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
-                           .SetId(&tag);
+  engine::Tween byId =
+      engine::tween::To<float>([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f).SetId(&tag);
 
   EXPECT_EQ(tweens().KillTweensOf(&box->transform()), 2);
   EXPECT_EQ(tweens().KillTweensOf(&tag), 1);
@@ -141,10 +141,7 @@ TEST_F(TweenTest, YoyoLoopsPlayBackAndCompleteAfterTheLastRound) {
 
 TEST_F(TweenTest, RestartLoopsStartEachRoundAgain) {
   int completions = 0;
-  engine::tween::MoveX(box, 1.0f, 0.5f)
-      .SetEase(engine::Ease::Linear)
-      .SetLoops(3)
-      .OnComplete([&] { ++completions; });
+  engine::tween::MoveX(box, 1.0f, 0.5f).SetEase(engine::Ease::Linear).SetLoops(3).OnComplete([&] { ++completions; });
 
   Advance(1.0 + 0.25);
   EXPECT_NEAR(X(box), 0.5f, 1e-3f);
@@ -324,11 +321,11 @@ TEST_F(TweenTest, AnchoredMoveWritesTheRectangle) {
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
   using engine::Ease;
   const Ease eases[] = {
-      Ease::Linear,    Ease::InSine,     Ease::OutSine,      Ease::InOutSine,  Ease::InQuad,    Ease::OutQuad,
-      Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,     Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,
-      Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,     Ease::InOutQuint, Ease::InExpo,    Ease::OutExpo,
-      Ease::InOutExpo, Ease::InCirc,     Ease::OutCirc,      Ease::InOutCirc,  Ease::InBack,    Ease::OutBack,
-      Ease::InOutBack, Ease::InElastic,  Ease::OutElastic,   Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
+      Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,   Ease::OutQuad,
+      Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,  Ease::OutQuart,
+      Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,   Ease::OutExpo,
+      Ease::InOutExpo,   Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,   Ease::OutBack,
+      Ease::InOutBack,   Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
       Ease::InOutBounce,
   };
   for (Ease ease : eases) {

@@ -20,7 +20,8 @@ namespace ui = engine::ui;
 class UIButtons : public UIFixture {
  protected:
   Button* MakeButton(const std::string& name, engine::Vec2 position, engine::Vec2 size, engine::GameObject* parent) {
-    return ui::CreateButton(name, parent ? parent : canvas, position, size, name, [this, name] { clicks.push_back(name); });
+    return ui::CreateButton(name, parent ? parent : canvas, position, size, name,
+                            [this, name] { clicks.push_back(name); });
   }
 
   std::vector<std::string> clicks;
@@ -70,10 +71,18 @@ TEST_P(UIButtonsBlocked, NeitherATapNorAScriptedClickGetsThrough) {
   Button* button = MakeButton("Play", {0.0f, 0.0f}, {300.0f, 300.0f}, panel);
   Frames();
   switch (GetParam()) {
-    case Blocker::NotInteractable: button->interactable = false; break;
-    case Blocker::GroupNotInteractable: group->interactable = false; break;
-    case Blocker::ComponentDisabled: button->SetEnabled(false); break;
-    case Blocker::ObjectInactive: button->gameObject()->SetActive(false); break;
+    case Blocker::NotInteractable:
+      button->interactable = false;
+      break;
+    case Blocker::GroupNotInteractable:
+      group->interactable = false;
+      break;
+    case Blocker::ComponentDisabled:
+      button->SetEnabled(false);
+      break;
+    case Blocker::ObjectInactive:
+      button->gameObject()->SetActive(false);
+      break;
   }
   Frames();
 

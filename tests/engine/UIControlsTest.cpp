@@ -22,8 +22,8 @@ using UIToggles = UIFixture;
 
 TEST_F(UIToggles, ATapFlipsTheToggleAndNotifiesOnce) {
   std::vector<bool> told;
-  engine::Toggle* toggle = ui::CreateToggle("Sound", canvas, {}, {200.0f, 200.0f}, true,
-                                            [&](bool on) { told.push_back(on); });
+  engine::Toggle* toggle =
+      ui::CreateToggle("Sound", canvas, {}, {200.0f, 200.0f}, true, [&](bool on) { told.push_back(on); });
   auto* mark = toggle->graphic.get();
   Frames();
   EXPECT_TRUE(mark->enabled());

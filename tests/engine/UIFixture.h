@@ -35,7 +35,9 @@ class UIFixture : public ::testing::Test {
     for (int index = 0; index < count; ++index) engine.Step(kFrame);
   }
 
-  static engine::Vec2 Screen(engine::Vec2 canvasPoint) { return engine::RectLayout::ScreenPointFromCanvas(canvasPoint); }
+  static engine::Vec2 Screen(engine::Vec2 canvasPoint) {
+    return engine::RectLayout::ScreenPointFromCanvas(canvasPoint);
+  }
   static engine::Vec2 CenterOf(const engine::GameObject* object) {
     return engine::RectLayout::CanvasRect(*object).center();
   }

@@ -43,8 +43,8 @@ TEST_P(ParticleScalerTest, ScaleIsAnEighthOfTheScreenHeightRoundedDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, ParticleScalerTest,
-                         ::testing::Values(HeightCase{1920, 240.0f}, HeightCase{1001, 125.0f},
-                                           HeightCase{1007, 125.0f}, HeightCase{7, 0.0f}),
+                         ::testing::Values(HeightCase{1920, 240.0f}, HeightCase{1001, 125.0f}, HeightCase{1007, 125.0f},
+                                           HeightCase{7, 0.0f}),
                          [](const auto& info) { return std::to_string(info.param.screenHeight); });
 
 TEST(ParticleScalerWithoutParticlesTest, ObjectWithoutParticlesIsLeftAlone) {

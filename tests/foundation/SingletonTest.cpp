@@ -123,9 +123,8 @@ TEST_F(SingletonTest, DontDestroyOnLoadKeepsTheServiceAcrossSceneLoads) {
 }
 
 TEST_F(SingletonTest, ServiceWithoutDontDestroyOnLoadIsRebuiltWithItsScene) {
-  engine.RegisterScene("Gameplay", [](engine::Scene&) {
-    engine::GameObject::Create("Services")->AddComponent<TestService>();
-  });
+  engine.RegisterScene("Gameplay",
+                       [](engine::Scene&) { engine::GameObject::Create("Services")->AddComponent<TestService>(); });
   engine.LoadSceneNow("Gameplay");
   ASSERT_NE(TestService::Instance(), nullptr);
 

@@ -78,9 +78,9 @@ TEST_P(PoolNamingTest, CopiesAreNumberedWithAtLeastTwoDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, PoolNamingTest,
-                         ::testing::Values(NamingCase{0, "Coin_00"}, NamingCase{1, "Coin_01"},
-                                           NamingCase{2, "Coin_02"}, NamingCase{9, "Coin_09"},
-                                           NamingCase{10, "Coin_10"}, NamingCase{11, "Coin_11"}),
+                         ::testing::Values(NamingCase{0, "Coin_00"}, NamingCase{1, "Coin_01"}, NamingCase{2, "Coin_02"},
+                                           NamingCase{9, "Coin_09"}, NamingCase{10, "Coin_10"},
+                                           NamingCase{11, "Coin_11"}),
                          [](const auto& info) { return std::string(info.param.expectedName); });
 
 TEST_F(SmartPoolTest, DespawnedCopyIsParkedAndHandedOutAgain) {

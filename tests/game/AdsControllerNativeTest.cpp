@@ -155,7 +155,8 @@ TEST_P(BaitTest, TheBaitChanceGrowsByBaitRatePerCollapsibleAdSinceTheLastBait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, BaitTest,
-                         ::testing::Values(BaitCase{0.0f, "never"}, BaitCase{0.25f, "quarter"}, BaitCase{1.0f, "always"}),
+                         ::testing::Values(BaitCase{0.0f, "never"}, BaitCase{0.25f, "quarter"},
+                                           BaitCase{1.0f, "always"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsControllerNativeTest, WithoutThePluginNativeAdsNeverLoadAndOneErrorIsLogged) {
@@ -189,7 +190,8 @@ TEST_F(AdsControllerNativeTest, ATestDeviceWaitsForTheOverlaysButtonAndItsSwitch
   ASSERT_NE(overlay, nullptr);
   auto centreOf = [&](const std::string& text) -> std::optional<engine::Vec2> {
     for (const auto& command : overlay->commands()) {
-      if (command.kind == engine::DebugOverlay::Command::Kind::Text && command.text == text) return command.screen.center();
+      if (command.kind == engine::DebugOverlay::Command::Kind::Text && command.text == text)
+        return command.screen.center();
     }
     return std::nullopt;
   };

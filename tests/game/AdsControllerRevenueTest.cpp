@@ -23,7 +23,10 @@ class AdsControllerRevenueTest : public AdsControllerTest {
 };
 
 TEST_F(AdsControllerRevenueTest, EveryPaidImpressionReachesAnalyticsWithSixParametersAndIsAttributed) {
-  Settings([](auto& values) { values.closableAfterSeconds = 0.5; values.rewardAfterSeconds = 0.5; });
+  Settings([](auto& values) {
+    values.closableAfterSeconds = 0.5;
+    values.rewardAfterSeconds = 0.5;
+  });
   StartServices();
   StartAds(R"({"showInter": true, "showNative": true})");
   ASSERT_TRUE(Until([&] { return firebase->authed && ads->CanShowInterstitial() && ads->IsRewardedReady(); }, 10.0));
@@ -52,7 +55,8 @@ TEST_F(AdsControllerRevenueTest, EveryPaidImpressionReachesAnalyticsWithSixParam
     ASSERT_EQ(params.size(), 6u);
     std::vector<std::string> names;
     for (auto item = params.begin(); item != params.end(); ++item) names.push_back(item.key());
-    EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
     EXPECT_EQ(params["ad_platform"], "AppLovin");
     EXPECT_EQ(params["ad_source"], platform::AdNetwork::kNetworkName);
     EXPECT_EQ(params["currency"], "USD");

@@ -22,21 +22,31 @@ constexpr const char* kInterOn = R"({"showInter": true, "interGap": 25, "appOpen
 void ShowFormat(AdsController& ads, AdFormat format, bool* answer) {
   auto remember = [answer](bool done) { *answer = done; };
   switch (format) {
-    case AdFormat::AppOpen: ads.ShowAppOpen(remember); break;
-    case AdFormat::Interstitial: ads.ShowInterstitial(remember); break;
-    default: ads.ShowRewarded(remember); break;
+    case AdFormat::AppOpen:
+      ads.ShowAppOpen(remember);
+      break;
+    case AdFormat::Interstitial:
+      ads.ShowInterstitial(remember);
+      break;
+    default:
+      ads.ShowRewarded(remember);
+      break;
   }
 }
 
 // ---------------------------------------------------------------- gates and timers
 
 TEST_F(AdsControllerTest, AnyFullScreenAdHoldsBackTheNextInterstitialAndAppOpenByTheirGaps) {
-  Settings([](auto& values) { values.closableAfterSeconds = 0.5; values.rewardAfterSeconds = 0.5; });
+  Settings([](auto& values) {
+    values.closableAfterSeconds = 0.5;
+    values.rewardAfterSeconds = 0.5;
+  });
   StartAds(kInterOn);
   for (AdFormat format : {AdFormat::AppOpen, AdFormat::Interstitial, AdFormat::Rewarded}) {
     SCOPED_TRACE(std::string(platform::AdFormatLabel(format)));
     ads->ClearAdsTime();
-    ASSERT_TRUE(Until([&] { return ads->CanShowAppOpen() && ads->CanShowInterstitial() && ads->IsRewardedReady(); }, 5.0));
+    ASSERT_TRUE(
+        Until([&] { return ads->CanShowAppOpen() && ads->CanShowInterstitial() && ads->IsRewardedReady(); }, 5.0));
     bool answer = false;
     ShowFormat(*ads, format, &answer);
     EXPECT_TRUE(ads->isAnyAdShowing);
@@ -123,7 +133,10 @@ struct RewardedCase {
 };
 
 TEST_F(AdsControllerTest, TheRewardedAnswerIsTrueOnlyWhenTheRewardArrived) {
-  Settings([](auto& values) { values.closableAfterSeconds = 0.5; values.rewardAfterSeconds = 3.0; });
+  Settings([](auto& values) {
+    values.closableAfterSeconds = 0.5;
+    values.rewardAfterSeconds = 3.0;
+  });
   StartAds("{}");
   const RewardedCase cases[] = {
       {"closed early", 1.0, false, false},
@@ -201,7 +214,10 @@ void ExpectGaps(const AttemptLog& log, const std::vector<double>& expected) {
 }
 
 TEST_F(AdsControllerTest, FailedLoadsRetryAfterFiveToTwentyFiveSecondsThenStop) {
-  Settings([](auto& values) { values.fillPercent = 0.0; values.latencySeconds = 0.0; });
+  Settings([](auto& values) {
+    values.fillPercent = 0.0;
+    values.latencySeconds = 0.0;
+  });
   StartAds(R"({"showNative": true})");
   std::map<std::string, AttemptLog> logs;
   for (int frame = 0; frame < static_cast<int>(200.0 / kFrame); ++frame) {
@@ -224,7 +240,10 @@ TEST_F(AdsControllerTest, FailedLoadsRetryAfterFiveToTwentyFiveSecondsThenStop) 
 }
 
 TEST_F(AdsControllerTest, ASceneChangeCancelsAWaitingRetryAndLoadsAtOnceFromZero) {
-  Settings([](auto& values) { values.fillPercent = 0.0; values.latencySeconds = 0.0; });
+  Settings([](auto& values) {
+    values.fillPercent = 0.0;
+    values.latencySeconds = 0.0;
+  });
   engine.RegisterScene("Other", [](engine::Scene&) {});
   StartAds("{}");
   ASSERT_TRUE(Until([&] { return ads->interstitialAttempt == 2 && !ads->isLoadingInterstitial; }, 20.0));
@@ -274,7 +293,8 @@ TEST_F(AdsControllerTest, APolicyThatDoesNotDecodeGivesTheDefaultsAndOneLogLine)
     EXPECT_EQ(first.interGap, 25);
     EXPECT_EQ(second.blockCount, first.blockCount);
     int errors = 0;
-    for (const auto& line : log.lines()) errors += line.level == Log::Level::Error && line.text.find("ad policy") != std::string::npos;
+    for (const auto& line : log.lines())
+      errors += line.level == Log::Level::Error && line.text.find("ad policy") != std::string::npos;
     EXPECT_EQ(errors, test.logged ? 1 : 0);
   }
 }

@@ -11,11 +11,11 @@
 #include "backend/Server.h"
 #include "backend/Storage.h"
 #include "engine/Audio.h"
-#include "engine/Presentation.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Presentation.h"
 #include "engine/RectLayout.h"
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
@@ -158,14 +158,16 @@ TEST_F(BootSceneTest, TheIconStartsOnTheBarsStartAndEndsOnItsEnd) {
   float barRight = 0.0f;
   float mostBefore = 0.0f;  // how far the icon ever stood before the bar's start
   float mostPast = 0.0f;    // and past its end
-  ASSERT_TRUE(StepUntil([&] {
-    if (!Boot()) return true;
-    iconRight = icon().x + icon().width;
-    barRight = bar().x + bar().width;
-    mostBefore = std::max(mostBefore, bar().x - icon().x);
-    mostPast = std::max(mostPast, iconRight - barRight);
-    return false;
-  }, 60 * 10));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (!Boot()) return true;
+        iconRight = icon().x + icon().width;
+        barRight = bar().x + bar().width;
+        mostBefore = std::max(mostBefore, bar().x - icon().x);
+        mostPast = std::max(mostPast, iconRight - barRight);
+        return false;
+      },
+      60 * 10));
   EXPECT_LE(mostBefore, 0.01f);
   EXPECT_LE(mostPast, 0.01f);
   EXPECT_NEAR(iconRight, barRight, 0.01f) << "at the end the icon has reached the bar's end";
@@ -196,9 +198,8 @@ TEST_F(BootSceneTest, GarbageRemoteValuesKeepTheDefaultsAndTheBootGoesOn) {
   garbage.server.Get("/v1/config", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("\x01{{ [not the values", "application/json");
   });
-  garbage.server.Get("/probe", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content("ok", "text/plain");
-  });
+  garbage.server.Get(
+      "/probe", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
   garbage.Start();
   StartServices("{}", garbage.Url());
   LogLines log;
@@ -310,10 +311,12 @@ TEST_F(BootAdsTest, AfterTheAppOpenAdTheDefaultGapsRefuseTheClosingAdsAndTheGame
   ASSERT_TRUE(FramesUntil([&] { return Covered(); }, 25.0)) << "the app-open ad";
   CloseAdAfter(5.0);
   bool coveredAgain = false;
-  ASSERT_TRUE(FramesUntil([&] {
-    coveredAgain = coveredAgain || Covered();
-    return !boot || boot->remainingTime <= 0.0f;
-  }, 8.0));
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        coveredAgain = coveredAgain || Covered();
+        return !boot || boot->remainingTime <= 0.0f;
+      },
+      8.0));
   EXPECT_TRUE(FramesUntil([&] { return ActiveScene() == "Gameplay"; }, 3 * kFrame));
   EXPECT_FALSE(coveredAgain);
 }

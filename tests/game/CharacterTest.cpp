@@ -23,11 +23,8 @@ TEST_F(LandingTest, LandingsAreGradedPerfectNormalOrShakyAtHalfAUnit) {
     int chain;
   };
   const Case cases[] = {
-      {true, 0.0f, 1, 0, 0, 1, 1},
-      {false, 0.3f, 0, 1, 0, 1, 0},
-      {false, -0.49f, 0, 1, 0, 1, 0},
-      {false, 0.5f, 0, 0, 1, 0, 0},
-      {false, -0.8f, 0, 0, 1, 0, 0},
+      {true, 0.0f, 1, 0, 0, 1, 1},  {false, 0.3f, 0, 1, 0, 1, 0},  {false, -0.49f, 0, 1, 0, 1, 0},
+      {false, 0.5f, 0, 0, 1, 0, 0}, {false, -0.8f, 0, 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
@@ -118,9 +115,9 @@ TEST(CoinBagScheduleTest, BagsComePastEveryTenPointsEarlyAndInTheFiftiesLater) {
     int playedGames, score, lastCoinBag, step;
   };
   const Case cases[] = {
-      {1, 0, 0, -1},   {1, 10, 0, -1},  {1, 11, 0, 10},  {1, 15, 10, -1}, {1, 21, 10, 20},
-      {10, 31, 20, 30}, {11, 50, 0, -1}, {11, 51, 0, 50}, {11, 59, 0, 50}, {11, 55, 50, -1},
-      {11, 60, 0, -1}, {11, 101, 50, 100}, {11, 110, 50, -1},
+      {1, 0, 0, -1},    {1, 10, 0, -1},     {1, 11, 0, 10},    {1, 15, 10, -1}, {1, 21, 10, 20},
+      {10, 31, 20, 30}, {11, 50, 0, -1},    {11, 51, 0, 50},   {11, 59, 0, 50}, {11, 55, 50, -1},
+      {11, 60, 0, -1},  {11, 101, 50, 100}, {11, 110, 50, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Character::CoinBagStep(c.playedGames, c.score, c.lastCoinBag), c.step)

@@ -106,11 +106,12 @@ class DailyRewardsTest : public ::testing::Test {
     popupLayer = ui::CreateCanvas("PopupCanvas", 10);
     BuildDailyPopups(*controller, popupLayer);
     BuildRewardPanel();
-    controller->goldPrefab = std::make_shared<engine::Prefab>(engine::Prefab{"Coin", [](engine::GameObject& root) {
-      root.transform().isRect = true;
-      root.transform().rect.sizeDelta = {80.0f, 80.0f};
-      ui::AddImage(&root);
-    }});
+    controller->goldPrefab =
+        std::make_shared<engine::Prefab>(engine::Prefab{"Coin", [](engine::GameObject& root) {
+                                                          root.transform().isRect = true;
+                                                          root.transform().rect.sizeDelta = {80.0f, 80.0f};
+                                                          ui::AddImage(&root);
+                                                        }});
     engine::Engine::Current().EndBuild();
     list = controller->dailyRewardPopup.get();
     unlock = controller->startUnlockDailyPopup.get();
@@ -162,8 +163,8 @@ class DailyRewardsTest : public ::testing::Test {
 
  private:
   void BuildTopbar() {
-    engine::GameObject* bar = ui::CreateUIObject("TopbarPanel", mainLayer, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -80.0f},
-                                                 {0.0f, 160.0f});
+    engine::GameObject* bar =
+        ui::CreateUIObject("TopbarPanel", mainLayer, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -80.0f}, {0.0f, 160.0f});
     topbar = bar->AddComponent<TopbarPanel>();
     topbar->showAnim = false;
     topbar->ignoresBackKey = true;
@@ -209,8 +210,7 @@ TEST_F(DailyRewardsTest, ListCellsFollowTheLoginDays) {
   };
   const Case cases[] = {
       {0, 2, true, 0.0f, "0 / 2 Day", false},  // a first launch: empty bar
-      {0, 1, true, 0.0f, "0 / 1 Day", false},
-      {1, 2, true, 0.5f, "1 / 2 Day", false},
+      {0, 1, true, 0.0f, "0 / 1 Day", false}, {1, 2, true, 0.5f, "1 / 2 Day", false},
       {1, 1, false, 0.0f, "", true},  // gold on its day: paid by the popup, shown as taken
       {3, 3, false, 0.0f, "", true},  // reached exactly: no bar, gold marked as taken
       {4, 1, false, 0.0f, "", true},  // and it stays taken on later days

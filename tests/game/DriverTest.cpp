@@ -33,17 +33,28 @@ TEST(ScriptParserTest, ReadsEveryCommandWithItsArguments) {
     CommandKind kind;
   };
   const Case cases[] = {
-      {"frames 3", CommandKind::Frames},          {"wait 0.25", CommandKind::Wait},
-      {"tap", CommandKind::Tap},                  {"tap 540 960", CommandKind::Tap},
-      {"click Menu/Play", CommandKind::Click},    {"call DemoCounter.Reset", CommandKind::Call},
-      {"until A.b == 3 timeout 2", CommandKind::Until}, {"expect A.b", CommandKind::Expect},
-      {"print A.b.0", CommandKind::Print},        {"prefs PlayerData", CommandKind::Prefs},
-      {"bot sloppy", CommandKind::Bot},           {"pause", CommandKind::Pause},
-      {"resume", CommandKind::Resume},            {"focus off", CommandKind::Focus},
-      {"quit", CommandKind::Quit},                {"set_now 2026-12-23T10:00:00Z", CommandKind::SetNow},
-      {"advance_clock -5", CommandKind::AdvanceClock}, {"net offline", CommandKind::Net},
-      {"screenshot out.png", CommandKind::Screenshot}, {"ads fill 50", CommandKind::AdsFill},
-      {"ads latency 2", CommandKind::AdsLatency}, {"ads display_fail on", CommandKind::AdsDisplayFail},
+      {"frames 3", CommandKind::Frames},
+      {"wait 0.25", CommandKind::Wait},
+      {"tap", CommandKind::Tap},
+      {"tap 540 960", CommandKind::Tap},
+      {"click Menu/Play", CommandKind::Click},
+      {"call DemoCounter.Reset", CommandKind::Call},
+      {"until A.b == 3 timeout 2", CommandKind::Until},
+      {"expect A.b", CommandKind::Expect},
+      {"print A.b.0", CommandKind::Print},
+      {"prefs PlayerData", CommandKind::Prefs},
+      {"bot sloppy", CommandKind::Bot},
+      {"pause", CommandKind::Pause},
+      {"resume", CommandKind::Resume},
+      {"focus off", CommandKind::Focus},
+      {"quit", CommandKind::Quit},
+      {"set_now 2026-12-23T10:00:00Z", CommandKind::SetNow},
+      {"advance_clock -5", CommandKind::AdvanceClock},
+      {"net offline", CommandKind::Net},
+      {"screenshot out.png", CommandKind::Screenshot},
+      {"ads fill 50", CommandKind::AdsFill},
+      {"ads latency 2", CommandKind::AdsLatency},
+      {"ads display_fail on", CommandKind::AdsDisplayFail},
   };
   for (const Case& testCase : cases) {
     ScriptParser::Result result = ScriptParser::ParseLine(testCase.line);
@@ -140,14 +151,10 @@ TEST(ExpressionParserTest, ReadsPathsAndLiterals) {
     std::optional<json> literal;
   };
   const std::vector<Case> cases = {
-      {"A.b", {"A", "b"}, std::nullopt},
-      {"A.b.0.c", {"A", "b", "0", "c"}, std::nullopt},
-      {"A.b==3", {"A", "b"}, json(3)},
-      {"A.b == -0.5", {"A", "b"}, json(-0.5)},
-      {"A.b >= 1e3", {"A", "b"}, json(1000.0)},
-      {R"(A.b != "say \"hi\"\n")", {"A", "b"}, json("say \"hi\"\n")},
-      {"A.b == true", {"A", "b"}, json(true)},
-      {"A.b == null", {"A", "b"}, json(nullptr)},
+      {"A.b", {"A", "b"}, std::nullopt},        {"A.b.0.c", {"A", "b", "0", "c"}, std::nullopt},
+      {"A.b==3", {"A", "b"}, json(3)},          {"A.b == -0.5", {"A", "b"}, json(-0.5)},
+      {"A.b >= 1e3", {"A", "b"}, json(1000.0)}, {R"(A.b != "say \"hi\"\n")", {"A", "b"}, json("say \"hi\"\n")},
+      {"A.b == true", {"A", "b"}, json(true)},  {"A.b == null", {"A", "b"}, json(nullptr)},
   };
   for (const Case& testCase : cases) {
     auto parsed = app::ExpressionParser::Parse(testCase.text);
@@ -191,7 +198,8 @@ TEST(ExpressionEvaluatorTest, ComparesLikeKindsAndRefusesMixedOnes) {
   for (const Case& testCase : holding) {
     auto verdict = Compare(testCase.actual, testCase.op, testCase.literal);
     ASSERT_TRUE(verdict.ok()) << testCase.actual << " " << app::CompareOpText(testCase.op) << " " << testCase.literal;
-    EXPECT_EQ(verdict.holds, testCase.holds) << testCase.actual << " " << app::CompareOpText(testCase.op) << " " << testCase.literal;
+    EXPECT_EQ(verdict.holds, testCase.holds)
+        << testCase.actual << " " << app::CompareOpText(testCase.op) << " " << testCase.literal;
   }
   const Case refused[] = {
       {json(5), Op::Equal, json("5"), false},
@@ -200,7 +208,8 @@ TEST(ExpressionEvaluatorTest, ComparesLikeKindsAndRefusesMixedOnes) {
       {json::array({1}), Op::Equal, json(1), false},
   };
   for (const Case& testCase : refused) {
-    EXPECT_FALSE(Compare(testCase.actual, testCase.op, testCase.literal).ok()) << testCase.actual << " vs " << testCase.literal;
+    EXPECT_FALSE(Compare(testCase.actual, testCase.op, testCase.literal).ok())
+        << testCase.actual << " vs " << testCase.literal;
   }
 }
 
@@ -350,7 +359,8 @@ TEST_F(DriverSceneTest, UntilWaitsForAComponentThatAppearsLater) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(MakeDriver().RunText("until NoSuchType.x == 1 timeout 0.1\n"), app::Driver::Outcome::Failed);
   std::string error = testing::internal::GetCapturedStderr();
-  EXPECT_NE(error.find("still not true after 0.1 s (6 frames): no live component of type 'NoSuchType'"), std::string::npos)
+  EXPECT_NE(error.find("still not true after 0.1 s (6 frames): no live component of type 'NoSuchType'"),
+            std::string::npos)
       << error;
 }
 
@@ -384,7 +394,8 @@ TEST_F(DriverSceneTest, PrintAndPrefsWriteOneJsonValueALine) {
     return std::nullopt;
   };
   testing::internal::CaptureStdout();
-  auto outcome = driver.RunText("print DemoCounter.lastTap\nprefs PlayerData\nprefs Missing\ncall DemoCounter.Reset\nprint DemoCounter.count\n");
+  auto outcome = driver.RunText(
+      "print DemoCounter.lastTap\nprefs PlayerData\nprefs Missing\ncall DemoCounter.Reset\nprint DemoCounter.count\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "{\"x\":0.0,\"y\":0.0}\n\"{\\\"gold\\\":5}\"\nnull\n0\n");
   EXPECT_EQ(outcome, app::Driver::Outcome::Finished);
 }
@@ -398,10 +409,10 @@ TEST_F(DriverSceneTest, CallNeedsAnOperationTheComponentOffers) {
 // ---------------------------------------------------------------- command line
 
 TEST(CommandLineTest, ReadsEveryFlag) {
-  auto result = app::CommandLine::Parse({"--headless", "--script", "a.script", "--seed", "42", "--now",
-                                         "2026-12-23T10:00:00Z", "--data-dir=/tmp/d", "--fixed-dt", "0.02",
-                                         "--scene", "DriverTest", "--backend", "http://localhost:8080",
-                                         "--launch-scene", "Uninstall", "--window-size", "720x1280"});
+  auto result =
+      app::CommandLine::Parse({"--headless", "--script", "a.script", "--seed", "42", "--now", "2026-12-23T10:00:00Z",
+                               "--data-dir=/tmp/d", "--fixed-dt", "0.02", "--scene", "DriverTest", "--backend",
+                               "http://localhost:8080", "--launch-scene", "Uninstall", "--window-size", "720x1280"});
   ASSERT_TRUE(result.ok()) << result.error;
   const app::Options& options = result.options;
   EXPECT_TRUE(options.headless);
@@ -421,11 +432,24 @@ TEST(CommandLineTest, ReadsEveryFlag) {
 
 TEST(CommandLineTest, RejectsBadFlagsWithOneMessage) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--fly"}, {"--script"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--now", "tomorrow"},
-      {"--fixed-dt", "0"}, {"--fixed-dt", "5"}, {"--headless=yes"}, {"--demo", "--script", "a"},
-      {"--demo", "--scene", "Demo"}, {"--scene="}, {"--launch-scene"}, {"--window-size", "720"},
-      {"--window-size", "720x"}, {"--window-size", "x1280"}, {"--window-size", "100x960"},
-      {"--window-size", "540x960x2"}, {"--window-size", "5000x960"},
+      {"--fly"},
+      {"--script"},
+      {"--seed", "-1"},
+      {"--seed", "12x"},
+      {"--now", "tomorrow"},
+      {"--fixed-dt", "0"},
+      {"--fixed-dt", "5"},
+      {"--headless=yes"},
+      {"--demo", "--script", "a"},
+      {"--demo", "--scene", "Demo"},
+      {"--scene="},
+      {"--launch-scene"},
+      {"--window-size", "720"},
+      {"--window-size", "720x"},
+      {"--window-size", "x1280"},
+      {"--window-size", "100x960"},
+      {"--window-size", "540x960x2"},
+      {"--window-size", "5000x960"},
   };
   for (const auto& arguments : cases) {
     auto result = app::CommandLine::Parse(arguments);

@@ -149,8 +149,8 @@ TEST_F(FirebaseControllerTest, EventsReachTheBackendWithTheirParameterTypes) {
   controller->TrackEvent("level_start", "level", std::to_string(12));
   controller->TrackEvent("player_share");
   controller->TrackEvent("combo", "count", std::int64_t{4});
-  controller->TrackEvent("ad_impression", {{"ad_platform", std::string("AppLovin")}, {"value", 0.5},
-                                           {"currency", std::string("USD")}});
+  controller->TrackEvent("ad_impression",
+                         {{"ad_platform", std::string("AppLovin")}, {"value", 0.5}, {"currency", std::string("USD")}});
   std::vector<backend::StoredEvent> stored;
   ASSERT_TRUE(StepUntil([&] {
     stored = storage().EventsOf(controller->uid());
@@ -166,8 +166,13 @@ TEST_F(FirebaseControllerTest, EventsReachTheBackendWithTheirParameterTypes) {
 TEST_F(FirebaseControllerTest, AWrittenDocumentIsLoggedAndCompletesOnTheMainThread) {
   StartServices();
   FirebaseController* controller = StartReady();
-  nlohmann::ordered_json fields = {{"uid", controller->uid()}, {"displayName", "Capybara"}, {"avatarId", 1},
-                                   {"accId", 300}, {"toolId", 1000}, {"score", 77}, {"country", "us"}};
+  nlohmann::ordered_json fields = {{"uid", controller->uid()},
+                                   {"displayName", "Capybara"},
+                                   {"avatarId", 1},
+                                   {"accId", 300},
+                                   {"toolId", 1000},
+                                   {"score", 77},
+                                   {"country", "us"}};
   LogLines log;
   std::optional<std::thread::id> completedOn;
   controller->SetData(fields, [&] { completedOn = std::this_thread::get_id(); });

@@ -181,7 +181,8 @@ TEST_P(HomeLayoutTest, NothingCoversTheBestScore) {
     // The card the number is printed on lies behind it.
     if (IsUnder(score, object)) continue;
     if (PathOf(object).find("RankingBoard") != std::string::npos) ++boards;
-    EXPECT_FALSE(Overlap(scoreRect, engine::RectLayout::ScreenRect(object))) << PathOf(object) << " covers the best score";
+    EXPECT_FALSE(Overlap(scoreRect, engine::RectLayout::ScreenRect(object)))
+        << PathOf(object) << " covers the best score";
   }
   EXPECT_GT(boards, 0) << "the country boards were not built";
 }

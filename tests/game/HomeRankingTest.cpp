@@ -86,8 +86,7 @@ TEST_P(HomeRankingTest, CountryBoardsFollowGlobalRankingAndBadValuesShowNone) {
 INSTANTIATE_TEST_SUITE_P(
     Values, HomeRankingTest,
     ::testing::Values(std::pair<const char*, int>{R"([{"country":"us","point":900},{"country":"jp","point":800}])", 2},
-                      std::pair<const char*, int>{"[]", 0},
-                      std::pair<const char*, int>{"not json at all", 0},
+                      std::pair<const char*, int>{"[]", 0}, std::pair<const char*, int>{"not json at all", 0},
                       std::pair<const char*, int>{R"({"country":"us"})", 0}));
 
 }  // namespace

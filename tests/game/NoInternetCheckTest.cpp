@@ -15,9 +15,8 @@ class NoInternetCheckTest : public OnlineGameTest {
     pages.server.Get("/probe", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("<html>up</html>", "text/html");
     });
-    pages.server.Get("/empty", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content("", "text/html");
-    });
+    pages.server.Get(
+        "/empty", [](const httplib::Request&, httplib::Response& response) { response.set_content("", "text/html"); });
     pages.Start();
   }
 
@@ -53,10 +52,12 @@ TEST_F(NoInternetCheckTest, OfflineTheNoticeShowsUntilTheNextProbeAfterTheConnec
 
   platform::Network::SetOnline(true);
   int frames = 0;
-  ASSERT_TRUE(StepUntil([&] {
-    ++frames;
-    return !check->IsNoticeShowing();
-  }, static_cast<int>((NoInternetCheck::kProbeIntervalSeconds + 2.0) / kFrame)));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        ++frames;
+        return !check->IsNoticeShowing();
+      },
+      static_cast<int>((NoInternetCheck::kProbeIntervalSeconds + 2.0) / kFrame)));
   EXPECT_TRUE(check->haveInternet);
   EXPECT_GT(frames * kFrame, NoInternetCheck::kProbeIntervalSeconds - 0.5) << "later probes are spaced";
 }

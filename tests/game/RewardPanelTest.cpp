@@ -140,8 +140,8 @@ class RewardPanelTest : public ::testing::Test {
   // A skin-shop cell showing the item, in the open shop.
   ItemUI* Cell(const ItemData& item) {
     engine_->BeginBuild();
-    engine::GameObject* object = ui::CreateUIObject(item.name, skinShop->gameObject(), ui::kCenter, ui::kCenter, {},
-                                                    {200.0f, 200.0f});
+    engine::GameObject* object =
+        ui::CreateUIObject(item.name, skinShop->gameObject(), ui::kCenter, ui::kCenter, {}, {200.0f, 200.0f});
     ui::AddButton(object);
     auto* cell = object->AddComponent<ItemUI>();
     cell->icon = ui::CreateImage("icon", object, {}, {150.0f, 150.0f});
@@ -257,8 +257,9 @@ TEST_F(RewardPanelTest, AnOfferNeverTakesBackAnItemAlreadyOwned) {
     Status before;
     Status after;
   };
-  const std::vector<Case> cases = {
-      {Status::HasUnlocked, Status::HasUnlocked}, {Status::HasClaim, Status::HasClaim}, {Status::HasUsed, Status::HasUsed}};
+  const std::vector<Case> cases = {{Status::HasUnlocked, Status::HasUnlocked},
+                                   {Status::HasClaim, Status::HasClaim},
+                                   {Status::HasUsed, Status::HasUsed}};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     ItemData item = Found(static_cast<int>(i));
     SetStatus(item, cases[i].before);

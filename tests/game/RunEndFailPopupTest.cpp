@@ -161,14 +161,14 @@ TEST_P(RunEndScoreTest, BestAndTotalScoresGoToTheModeOfTheRun) {
   EXPECT_EQ(record.gravityTotalScore, c.wantGravityTotal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, RunEndScoreTest,
-    ::testing::Values(ScoreCase{"ClassicRecord", true, 0, 42, 30, 100, 5, 7, 42, 142, 5, 7},
-                      ScoreCase{"ClassicBelowBest", true, 0, 20, 50, 100, 5, 7, 50, 120, 5, 7},
-                      ScoreCase{"GravityRecord", false, 0, 42, 60, 100, 10, 7, 60, 100, 42, 49},
-                      ScoreCase{"GravityBelowBest", false, 0, 3, 60, 100, 10, 7, 60, 100, 10, 10},
-                      ScoreCase{"ChallengeRunCountsAsClassic", false, 2, 4, 60, 100, 10, 7, 60, 104, 10, 7}),
-    [](const ::testing::TestParamInfo<ScoreCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, RunEndScoreTest,
+                         ::testing::Values(ScoreCase{"ClassicRecord", true, 0, 42, 30, 100, 5, 7, 42, 142, 5, 7},
+                                           ScoreCase{"ClassicBelowBest", true, 0, 20, 50, 100, 5, 7, 50, 120, 5, 7},
+                                           ScoreCase{"GravityRecord", false, 0, 42, 60, 100, 10, 7, 60, 100, 42, 49},
+                                           ScoreCase{"GravityBelowBest", false, 0, 3, 60, 100, 10, 7, 60, 100, 10, 10},
+                                           ScoreCase{"ChallengeRunCountsAsClassic", false, 2, 4, 60, 100, 10, 7, 60,
+                                                     104, 10, 7}),
+                         [](const ::testing::TestParamInfo<ScoreCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RunEndTest, EventProgressCountsTheRunScore) {
   BuildRunEnd();

@@ -33,9 +33,12 @@ TEST_F(RunEndPauseTest, ResumeCountdownShowsThreeTwoOneGoASecondEachInRealTime) 
     const char* text;
   };
   const Moment moments[] = {
-      {0.0, "Game will return in \r\n<size=150>3</size>"}, {0.95, "Game will return in \r\n<size=150>3</size>"},
-      {1.05, "Game will return in \r\n<size=150>2</size>"}, {2.05, "Game will return in \r\n<size=150>1</size>"},
-      {3.05, "<size=150>GO</size>"},                          {3.95, "<size=150>GO</size>"},
+      {0.0, "Game will return in \r\n<size=150>3</size>"},
+      {0.95, "Game will return in \r\n<size=150>3</size>"},
+      {1.05, "Game will return in \r\n<size=150>2</size>"},
+      {2.05, "Game will return in \r\n<size=150>1</size>"},
+      {3.05, "<size=150>GO</size>"},
+      {3.95, "<size=150>GO</size>"},
       {4.05, "(hidden)"},
   };
   double clock = 0.0;

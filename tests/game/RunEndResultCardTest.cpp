@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ResultCase{"NewBest", false, 10, 12, 7, 1.5, {"GAME OVER", "12", "NEW BEST!", "BEST 12", "+7"}},
                       ResultCase{"BelowBest", false, 50, 12, 0, 1.5, {"GAME OVER", "12", "BEST 50", "+0"}},
                       ResultCase{"FirstRunEver", false, 0, 3, 1, 1.5, {"GAME OVER", "3", "NEW BEST!", "BEST 3", "+1"}},
-                      ResultCase{"SecondLoss", true, 10, 25, 30, 0.3, {"GAME OVER", "25", "NEW BEST!", "BEST 25", "+30"}}),
+                      ResultCase{
+                          "SecondLoss", true, 10, 25, 30, 0.3, {"GAME OVER", "25", "NEW BEST!", "BEST 25", "+30"}}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

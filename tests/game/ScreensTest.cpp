@@ -116,8 +116,8 @@ class ScreensTest : public ::testing::Test {
     controller->startUnlockDailyPopup = MakePanel<StartUnlockDailyPopup>("StartUnlockDailyPopup", layer);
     controller->startUnlockDailyPopup->showAnim = false;
     settings = MakePanel<SettingPopup>("SettingPopup", layer);
-    settings->backButton = ui::CreateButton("closeBtn", settings->gameObject(), {}, {100.0f, 100.0f}, "X",
-                                            [this] { settings->Hide(); });
+    settings->backButton =
+        ui::CreateButton("closeBtn", settings->gameObject(), {}, {100.0f, 100.0f}, "X", [this] { settings->Hide(); });
     controller->settingPopup = settings;
     engine::Engine::Current().EndBuild();
     Step(2);
@@ -437,10 +437,14 @@ TEST_F(ScreensTest, GoldCountRunsFromTheOldToTheNewAmountAndTellsOnce) {
 
 TEST_F(ScreensTest, HouseOpensAtThreeOwnedOutfitItemsBeyondTheStartingOnes) {
   PlayerData record;
-  record.collections = {Entry(1, "cat_1", Status::HasUsed), Entry(300, "300", Status::HasClaim, ItemType::AccessorySkin),
-                        Entry(1000, "1000", Status::HasClaim, ItemType::Item), Entry(2, "cat_2", Status::HasClaim),
-                        Entry(3, "cat_3", Status::HasClaim), Entry(101, "tofu_1", Status::HasClaim, ItemType::TofuSkin),
-                        Entry(501, "501", Status::HasUsed, ItemType::Theme), Entry(4, "cat_4", Status::HasUnlocked)};
+  record.collections = {Entry(1, "cat_1", Status::HasUsed),
+                        Entry(300, "300", Status::HasClaim, ItemType::AccessorySkin),
+                        Entry(1000, "1000", Status::HasClaim, ItemType::Item),
+                        Entry(2, "cat_2", Status::HasClaim),
+                        Entry(3, "cat_3", Status::HasClaim),
+                        Entry(101, "tofu_1", Status::HasClaim, ItemType::TofuSkin),
+                        Entry(501, "501", Status::HasUsed, ItemType::Theme),
+                        Entry(4, "cat_4", Status::HasUnlocked)};
   EXPECT_EQ(HomeScreenPanel::CountHouseItems(record), 2);
   record.collections.push_back(Entry(301, "301", Status::HasClaim, ItemType::AccessorySkin));
   EXPECT_EQ(HomeScreenPanel::CountHouseItems(record), 3);
@@ -471,12 +475,12 @@ TEST_F(ScreensTest, HouseAndChallengeButtonsShowTheirLockedOrOpenLook) {
 TEST_F(ScreensTest, EventCountdownRoundsUpToWholeMinutesAndHidesEndlessWindows) {
   constexpr std::int64_t kDay = 86400;
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {23 * 3600 + 59 * 60 + 30, "1d 0h 0m"},   // the last seconds of a day carry into it
-      {59 * 60 + 1, "0d 1h 0m"},                // and never show "60m"
+      {23 * 3600 + 59 * 60 + 30, "1d 0h 0m"},  // the last seconds of a day carry into it
+      {59 * 60 + 1, "0d 1h 0m"},               // and never show "60m"
       {20, "0d 0h 1m"},
       {2 * kDay + 3 * 3600 + 4 * 60, "2d 3h 4m"},  // a whole minute stays as it is
       {365 * kDay, "365d 0h 0m"},
-      {365 * kDay + 61, ""},                    // more than a year: no countdown
+      {365 * kDay + 61, ""},  // more than a year: no countdown
       {1000 * 365 * kDay, ""},
       {0, ""},
       {-5, ""},

@@ -138,12 +138,13 @@ TEST_F(SkinShopTest, TappingAnOwnedItemPutsItOnAndClearsItsBadgeThenTheTabsBadge
 }
 
 TEST_F(SkinShopTest, EachTypeIsWornThroughItsOwnRecordField) {
-  BuildShop({Item(1, "cat_2", ItemType::PlayerSkin), Item(101, "tofu_4", ItemType::TofuSkin),
-             Item(301, "301", ItemType::AccessorySkin), Item(502, "502", ItemType::Theme),
-             Item(1003, "1003", ItemType::Item)},
-            {Entry(1, "cat_2", Status::HasClaim), Entry(101, "tofu_4", Status::HasClaim, ItemType::TofuSkin),
-             Entry(301, "301", Status::HasClaim, ItemType::AccessorySkin),
-             Entry(502, "502", Status::HasClaim, ItemType::Theme), Entry(1003, "1003", Status::HasClaim, ItemType::Item)});
+  BuildShop(
+      {Item(1, "cat_2", ItemType::PlayerSkin), Item(101, "tofu_4", ItemType::TofuSkin),
+       Item(301, "301", ItemType::AccessorySkin), Item(502, "502", ItemType::Theme),
+       Item(1003, "1003", ItemType::Item)},
+      {Entry(1, "cat_2", Status::HasClaim), Entry(101, "tofu_4", Status::HasClaim, ItemType::TofuSkin),
+       Entry(301, "301", Status::HasClaim, ItemType::AccessorySkin),
+       Entry(502, "502", Status::HasClaim, ItemType::Theme), Entry(1003, "1003", Status::HasClaim, ItemType::Item)});
   Open();
   for (auto [type, name] : {std::pair{ItemType::PlayerSkin, "cat_2"}, std::pair{ItemType::TofuSkin, "tofu_4"},
                             std::pair{ItemType::AccessorySkin, "301"}, std::pair{ItemType::Theme, "502"},
@@ -195,9 +196,9 @@ TEST_F(SkinShopTest, AnUnlockedItemTakenElsewhereIsPutOnByTheCellsOwnTap) {
 // ---------------------------------------------------------------- random
 
 TEST_F(SkinShopTest, RandomButtonWithNothingOwnedInTheTabDoesNothing) {
-  BuildShop({Item(1, "cat_1", ItemType::PlayerSkin), Item(500, "500", ItemType::Theme),
-             Item(501, "501", ItemType::Theme)},
-            {Entry(1, "cat_1", Status::HasUsed), Entry(501, "501", Status::HasUnlocked, ItemType::Theme)});
+  BuildShop(
+      {Item(1, "cat_1", ItemType::PlayerSkin), Item(500, "500", ItemType::Theme), Item(501, "501", ItemType::Theme)},
+      {Entry(1, "cat_1", Status::HasUsed), Entry(501, "501", Status::HasUnlocked, ItemType::Theme)});
   Open();
   SelectTab(ItemType::Theme);
   std::string theme = data->playerData.THEME;

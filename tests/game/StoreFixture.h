@@ -126,9 +126,9 @@ class StoreTest : public ::testing::Test {
     unlockPopup->showAnim = false;
     ui->unlockItemPopup = unlockPopup;
     ui->goldPrefab = std::make_shared<engine::Prefab>(engine::Prefab{"FlyingGold", [](engine::GameObject& root) {
-      root.transform().isRect = true;
-      engine::ui::AddImage(&root);
-    }});
+                                                                       root.transform().isRect = true;
+                                                                       engine::ui::AddImage(&root);
+                                                                     }});
     engine.EndBuild();
     store = ui->storePanel.get();
     store->showRewarded = [this](StorePanel::AdAnswer answer) {
@@ -169,9 +169,8 @@ class StoreTest : public ::testing::Test {
   void OwnEveryShopItem() {
     for (const ItemData& item : data->itemDatas) {
       if (item.unlocktype != ItemUnlockType::Shop) continue;
-      data->playerData.collections.push_back(SaveDataItem{item.id, item.name, item.displayname,
-                                                          SaveDataItem::ItemStatus::HasClaim, item.type,
-                                                          item.unlocktype});
+      data->playerData.collections.push_back(SaveDataItem{
+          item.id, item.name, item.displayname, SaveDataItem::ItemStatus::HasClaim, item.type, item.unlocktype});
     }
   }
   const SaveDataItem* Entry(int id) const {

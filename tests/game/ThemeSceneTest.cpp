@@ -123,7 +123,7 @@ TEST_P(ThemeTierTest, ColourTiersApplyAtOneTwoAndThreeHundredWhileTheBackgroundS
   };
   const Tier plain[] = {{99, c.bg1, c.back1},  {100, c.bg2, c.back2}, {199, c.bg2, c.back2},
                         {200, c.bg3, c.back3}, {299, c.bg3, c.back3}, {300, c.bg4, c.back4}};
-  const Tier season[] = {{99, c.bg1, c.back1},         {100, c.hallo2, c.backHallo2}, {199, c.hallo2, c.backHallo2},
+  const Tier season[] = {{99, c.bg1, c.back1},          {100, c.hallo2, c.backHallo2}, {199, c.hallo2, c.backHallo2},
                          {200, c.hallo3, c.backHallo3}, {299, c.hallo3, c.backHallo3}, {300, c.hallo4, c.backHallo4}};
   for (const Tier& tier : halloween ? season : plain) {
     while (controller->score < tier.score) ScorePoint();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AdTestFixture.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -20,7 +21,6 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/WallClock.h"
-#include "engine/Button.h"
 #include "platform/DeviceIdentifiers.h"
 #include "platform/FullScreenAdView.h"
 
@@ -46,29 +46,37 @@ class AdNetworkTest : public AdTestFixture {
     AdTestFixture::SetUp();
     game = engine::GameObject::Create("Game")->AddComponent<GameStandIn>();
     network = &AdNetwork::Instance();
-    for (AdFormat format : {AdFormat::AppOpen, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner}) Record(format);
+    for (AdFormat format : {AdFormat::AppOpen, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner})
+      Record(format);
   }
 
   void Record(AdFormat format) {
     std::string label(platform::AdFormatLabel(format));
     auto& events = network->events(format);
-    events.loaded.Subscribe([this, label](const std::string& unit, const platform::AdInfo&) { log.push_back(label + " loaded " + unit); });
+    events.loaded.Subscribe(
+        [this, label](const std::string& unit, const platform::AdInfo&) { log.push_back(label + " loaded " + unit); });
     events.loadFailed.Subscribe([this, label](const std::string& unit, const platform::AdError& error) {
       log.push_back(label + " loadFailed " + unit + " " + std::to_string(error.code));
     });
-    events.displayed.Subscribe([this, label](const std::string& unit, const platform::AdInfo&) { log.push_back(label + " displayed " + unit); });
-    events.displayFailed.Subscribe([this, label](const std::string& unit, const platform::AdError& error, const platform::AdInfo&) {
-      log.push_back(label + " displayFailed " + unit + " " + std::to_string(error.code));
+    events.displayed.Subscribe([this, label](const std::string& unit, const platform::AdInfo&) {
+      log.push_back(label + " displayed " + unit);
     });
-    events.hidden.Subscribe([this, label](const std::string& unit, const platform::AdInfo&) { log.push_back(label + " hidden " + unit); });
-    events.clicked.Subscribe([this, label](const std::string& unit, const platform::AdInfo&) { log.push_back(label + " clicked " + unit); });
+    events.displayFailed.Subscribe(
+        [this, label](const std::string& unit, const platform::AdError& error, const platform::AdInfo&) {
+          log.push_back(label + " displayFailed " + unit + " " + std::to_string(error.code));
+        });
+    events.hidden.Subscribe(
+        [this, label](const std::string& unit, const platform::AdInfo&) { log.push_back(label + " hidden " + unit); });
+    events.clicked.Subscribe(
+        [this, label](const std::string& unit, const platform::AdInfo&) { log.push_back(label + " clicked " + unit); });
     events.revenuePaid.Subscribe([this, label](const std::string& unit, const platform::AdInfo& info) {
       log.push_back(label + " revenue " + unit);
       revenue.push_back(info);
     });
-    events.receivedReward.Subscribe([this, label](const std::string& unit, const platform::AdReward&, const platform::AdInfo&) {
-      log.push_back(label + " reward " + unit);
-    });
+    events.receivedReward.Subscribe(
+        [this, label](const std::string& unit, const platform::AdReward&, const platform::AdInfo&) {
+          log.push_back(label + " reward " + unit);
+        });
   }
 
   void Initialize() {
@@ -131,8 +139,9 @@ TEST_F(AdNetworkTest, LoadsAnswerAfterTheLatencyByTheFillRate) {
     double latency;
     std::string expected;
   };
-  for (const Case& c : std::vector<Case>{{100.0, 1.0, "INTER loaded unit"}, {0.0, 2.0, "INTER loadFailed unit 204"},
-                                        {100.0, 0.0, "INTER loaded unit"}}) {
+  for (const Case& c : std::vector<Case>{{100.0, 1.0, "INTER loaded unit"},
+                                         {0.0, 2.0, "INTER loadFailed unit 204"},
+                                         {100.0, 0.0, "INTER loaded unit"}}) {
     SCOPED_TRACE(c.expected + " after " + std::to_string(c.latency));
     Settings([&](auto& values) {
       values.fillPercent = c.fill;
@@ -233,9 +242,11 @@ TEST_F(AdNetworkTest, ARewardedAdPaysOnlyWhenWatchedToTheRewardTime) {
     double watched;
     std::vector<std::string> expected;
   };
-  for (const Case& c : std::vector<Case>{
-           {3.0, {"REWARDED displayed prize", "REWARDED revenue prize", "REWARDED hidden prize"}},
-           {5.1, {"REWARDED displayed prize", "REWARDED revenue prize", "REWARDED reward prize", "REWARDED hidden prize"}}}) {
+  for (const Case& c :
+       std::vector<Case>{{3.0, {"REWARDED displayed prize", "REWARDED revenue prize", "REWARDED hidden prize"}},
+                         {5.1,
+                          {"REWARDED displayed prize", "REWARDED revenue prize", "REWARDED reward prize",
+                           "REWARDED hidden prize"}}}) {
     SCOPED_TRACE(c.watched);
     Loaded(AdFormat::Rewarded, "prize");
     network->Show(AdFormat::Rewarded, "prize");
@@ -300,7 +311,8 @@ TEST_F(AdNetworkTest, RevenueCarriesTheImpressionAndTheAttributionKeepsALine) {
   EXPECT_FALSE(std::getline(file, line));
 
   AdErrorLines errors;
-  EXPECT_FALSE(platform::Attribution::TrackAdRevenue({"applovin_max_sdk", std::nan(""), "USD", "SimNetwork", "x", "INTER", ""}));
+  EXPECT_FALSE(
+      platform::Attribution::TrackAdRevenue({"applovin_max_sdk", std::nan(""), "USD", "SimNetwork", "x", "INTER", ""}));
   EXPECT_EQ(errors.lines.size(), 1u);
 }
 

@@ -93,8 +93,10 @@ class BackendClientTest : public ::testing::Test {
   }
 
   static nlohmann::ordered_json DocumentOf(const std::string& uid, int score) {
-    return {{"uid", uid}, {"displayName", "Capybara"}, {"avatarId", 1}, {"accId", 300},
-            {"toolId", 1000}, {"score", score}, {"country", "us"}};
+    return {{"uid", uid},     {"displayName", "Capybara"},
+            {"avatarId", 1},  {"accId", 300},
+            {"toolId", 1000}, {"score", score},
+            {"country", "us"}};
   }
 
   online_test::TempFolder folder;
@@ -224,8 +226,8 @@ TEST_F(BackendClientTest, EventsQueuedOfflineAreAllDeliveredInOrderOnceBackOnlin
 
 TEST_F(BackendClientTest, EventsWaitForASignInAndKeepTheirParameterTypesAndOrder) {
   auto client = MakeClient();
-  client->TrackEvent({"ad_impression",
-                      {{"ad_platform", std::string("AppLovin")}, {"value", 0.25}, {"count", std::int64_t{3}}}});
+  client->TrackEvent(
+      {"ad_impression", {{"ad_platform", std::string("AppLovin")}, {"value", 0.25}, {"count", std::int64_t{3}}}});
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(client->queuedEventCount(), 1u);
   std::string uid = SignIn(*client).uid;
@@ -271,7 +273,8 @@ TEST_F(BackendClientTest, TheTokenNeverAppearsInALogLine) {
   std::optional<platform::OnlineCredentials> stored = platform::OnlineCredentials::Parse(ReadAll(credentialsFile()));
   ASSERT_TRUE(stored);
   ASSERT_FALSE(log.lines().empty());
-  for (const LogLines::Line& line : log.lines()) EXPECT_EQ(line.text.find(stored->token), std::string::npos) << line.text;
+  for (const LogLines::Line& line : log.lines())
+    EXPECT_EQ(line.text.find(stored->token), std::string::npos) << line.text;
 }
 
 // The backend started with a new database (the old one was damaged): the stored token is

@@ -98,7 +98,8 @@ TEST_F(NativeAdPluginTest, ALoadAnswersOnceWithTheAdBeforeItsCompletion) {
   Seconds(0.2);
   ASSERT_EQ(sink->methods(), (std::vector<std::string>{"OnGetNativeAd", "OnCompleLoadNativeAd"}));
   nlohmann::json ad = nlohmann::json::parse(sink->messages[0].second);
-  for (const char* key : {"id", "title", "advertiser", "body", "cta", "rating", "icon", "img"}) EXPECT_TRUE(ad.contains(key)) << key;
+  for (const char* key : {"id", "title", "advertiser", "body", "cta", "rating", "icon", "img"})
+    EXPECT_TRUE(ad.contains(key)) << key;
   EXPECT_TRUE(ad["id"].is_number_integer());
   EXPECT_TRUE(ad["rating"].is_number());
   EXPECT_EQ(sink->messages[1].second, "true");

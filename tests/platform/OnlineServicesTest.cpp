@@ -90,8 +90,13 @@ TEST_F(OnlineServicesTest, ADamagedEmbeddedDatabaseIsKeptAsideAndTheGameSignsInA
 
   platform::BackendClient& client = *services->client();
   std::promise<platform::BackendResult> written;
-  client.PutDocument({{"uid", formerUid}, {"displayName", "Capybara"}, {"avatarId", 1}, {"accId", 300},
-                      {"toolId", 1000}, {"score", 12}, {"country", "us"}},
+  client.PutDocument({{"uid", formerUid},
+                      {"displayName", "Capybara"},
+                      {"avatarId", 1},
+                      {"accId", 300},
+                      {"toolId", 1000},
+                      {"score", 12},
+                      {"country", "us"}},
                      [&written](const platform::BackendResult& result) { written.set_value(result); });
   auto future = written.get_future();
   ASSERT_EQ(future.wait_for(15s), std::future_status::ready);
