@@ -31,7 +31,6 @@ constexpr Color kOrange{1.0f, 0.62f, 0.2f, 1.0f};
 constexpr Color kGreen{0.35f, 0.75f, 0.3f, 1.0f};
 constexpr Color kCaption{0.65f, 0.5f, 0.35f, 1.0f};
 constexpr Color kRingBack{0.88f, 0.82f, 0.72f, 1.0f};
-constexpr int kTransitionCanvasOrder = 100;
 
 float Smooth(float edge, float value) { return std::clamp(0.5f + (edge - value), 0.0f, 1.0f); }
 

@@ -3,6 +3,8 @@
 #include "backend/Storage.h"
 
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,10 +17,16 @@ constexpr int kTotalWrites = 10000;
 
 using LoadTest = BackendTest;
 
+// Every client of this test comes from 127.0.0.1. On a slow machine the server may still
+// count connections the clients have just closed, and 32 busy clients then pass one
+// address's share; this test is about lost writes, so that address may hold many.
+constexpr const char* kOneBusyAddressConfig =
+    R"({"values": {}, "limits": {"signInBurst": 100000, "maxConnectionsPerAddress": 1024}})";
+
 // Each client thread owns a few users and cycles through them, so every user's document
 // is overwritten many times; the last score written is the number of that write.
 TEST_F(LoadTest, ConcurrentClientsLoseNoWrite) {
-  WriteConfig(kManySignInsConfig);
+  WriteConfig(kOneBusyAddressConfig);
   StartServer();
   std::vector<std::vector<Credentials>> owned(kClients);
   for (auto& users : owned) {
@@ -29,6 +37,8 @@ TEST_F(LoadTest, ConcurrentClientsLoseNoWrite) {
 
   std::vector<std::vector<int>> lastScore(kClients, std::vector<int>(kUsersPerClient, -1));
   std::atomic<int> failures = 0;
+  std::mutex firstFailureLock;
+  std::string firstFailure;
   std::vector<std::thread> threads;
   for (int c = 0; c < kClients; ++c) {
     threads.emplace_back([&, c] {
@@ -43,6 +53,11 @@ TEST_F(LoadTest, ConcurrentClientsLoseNoWrite) {
           lastScore[c][u] = n;
         } else {
           ++failures;
+          std::lock_guard<std::mutex> lock(firstFailureLock);
+          if (firstFailure.empty()) {
+            firstFailure = result ? "status " + std::to_string(result->status) + " " + result->body
+                                  : "no answer: " + httplib::to_string(result.error());
+          }
         }
       }
     });
@@ -51,7 +66,7 @@ TEST_F(LoadTest, ConcurrentClientsLoseNoWrite) {
     thread.join();
   }
 
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(failures, 0) << "first failure: " << firstFailure;
   backend::Storage& storage = server->GetStorage();
   EXPECT_EQ(storage.TopDocuments(kClients * kUsersPerClient + 10).size(),
             static_cast<std::size_t>(kClients * kUsersPerClient));
