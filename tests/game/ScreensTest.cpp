@@ -491,7 +491,9 @@ TEST_F(ScreensTest, EventCountdownRoundsUpToWholeMinutesAndHidesEndlessWindows) 
 }
 
 TEST_F(ScreensTest, StoreBadgeTurnsOnWhenTheAdCooldownIsOver) {
-  engine::WallClock::Pin(engine::WallClock::Now());
+  // On a whole second: the frames the screens take to build move the pinned clock on a
+  // little, and from just before a second's end they would cross into the next one.
+  engine::WallClock::Pin(*engine::WallClock::ParseIso("2026-12-23T10:00:00Z"));
   std::int64_t now = engine::WallClock::UnixSeconds();
   BuildScreens();
   home->Hide();
