@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include "../../tools/SoundNames.h"
+#include "common/GameAssets.h"
 #include "data/DataManager.h"
 #include "engine/AudioClip.h"
 #include "engine/DataFolder.h"
@@ -42,9 +43,7 @@ class DataManagerTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
     engine::DataFolder::Set(folder);
     engine::KeyValueStore::Open(folder / "prefs.sqlite3");
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
-    engine::SpriteLibrary::SetRoot(CAPY_BINARY_DIR "/generated/assets");
+    UseGameAssets();
     PinClock("2026-12-23T10:00:00");
   }
   void TearDown() override {

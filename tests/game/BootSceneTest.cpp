@@ -10,6 +10,7 @@
 #include "OnlineGameFixture.h"
 #include "backend/Server.h"
 #include "backend/Storage.h"
+#include "common/GameAssets.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -43,9 +44,7 @@ class BootSceneTest : public OnlineGameTest {
   void SetUp() override {
     OnlineGameTest::SetUp();
     engine::KeyValueStore::Open(folder.path() / "prefs.sqlite3");
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
-    engine::SpriteLibrary::SetRoot(CAPY_BINARY_DIR "/generated/assets");
+    UseGameAssets();
     engine::Audio::OpenSilent();
     platform::LaunchIntent::Clear();
     RegisterScenes();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/GameAssets.h"
 #include "common/TestDataFolder.h"
 
 #include <cmath>
@@ -69,9 +70,7 @@ class DailyRewardsTest : public ::testing::Test {
 
   void SetUp() override {
     folder_ = OpenTestDataFolder("capy-daily");
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
-    engine::SpriteLibrary::SetRoot(CAPY_BINARY_DIR "/generated/assets");
+    UseGameAssets();
     engine::Audio::OpenSilent();
     engine_ = std::make_unique<engine::Engine>();
     data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();

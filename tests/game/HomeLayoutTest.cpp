@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "common/GameAssets.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -84,9 +85,7 @@ class HomeLayoutTest : public ::testing::TestWithParam<Screen> {
     std::filesystem::create_directories(folder_);
     engine::DataFolder::Set(folder_);
     engine::KeyValueStore::Open(folder_ / "prefs.sqlite3");
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
-    engine::SpriteLibrary::SetRoot(CAPY_BINARY_DIR "/generated/assets");
+    UseGameAssets();
     engine::Audio::OpenSilent();
     engine::RectLayout::SetScreenSize(GetParam().width, GetParam().height);
     engine_ = std::make_unique<engine::Engine>();

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "common/GameAssets.h"
 #include "engine/Audio.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -32,9 +33,7 @@ class HomeRankingTest : public ::testing::TestWithParam<std::pair<const char*, i
     std::filesystem::create_directories(folder_);
     engine::DataFolder::Set(folder_);
     engine::KeyValueStore::Open(folder_ / "prefs.sqlite3");
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
-    engine::SpriteLibrary::SetRoot(CAPY_BINARY_DIR "/generated/assets");
+    UseGameAssets();
     engine::Audio::OpenSilent();
     engine_ = std::make_unique<engine::Engine>();
     RegisterScenes();

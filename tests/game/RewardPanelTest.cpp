@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/GameAssets.h"
 #include "common/TestDataFolder.h"
 
 #include <algorithm>
@@ -47,9 +48,7 @@ class RewardPanelTest : public ::testing::Test {
 
   void SetUp() override {
     folder_ = OpenTestDataFolder("capy-reward");
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
-    engine::SpriteLibrary::SetRoot(CAPY_BINARY_DIR "/generated/assets");
+    UseGameAssets();
     engine::Audio::OpenSilent();
     engine_ = std::make_unique<engine::Engine>();
     data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GameAssets.h"
 #include "common/TestDataFolder.h"
 
 #include <filesystem>
@@ -35,9 +36,7 @@ class SkinShopTest : public ::testing::Test {
 
   void SetUp() override {
     folder_ = OpenTestDataFolder("capy-shop");
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
-    engine::SpriteLibrary::SetRoot(CAPY_BINARY_DIR "/generated/assets");
+    UseGameAssets();
     engine::Audio::OpenSilent();
     engine_ = std::make_unique<engine::Engine>();
     data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "common/GameAssets.h"
 #include "common/TestDataFolder.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -40,9 +41,7 @@ class ThemeSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = OpenTestDataFolder("capy-theme");
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
-    engine::SpriteLibrary::SetRoot(CAPY_BINARY_DIR "/generated/assets");
+    UseGameAssets();
     engine::Audio::OpenSilent();
     engine_ = std::make_unique<engine::Engine>();
     RegisterScenes();
