@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SoundNames.h"
+#include "foundation/SoundNames.h"
 
 namespace {
 

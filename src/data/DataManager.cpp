@@ -7,15 +7,12 @@
 #include "data/Catalogues.h"
 #include "engine/AudioClip.h"
 #include "engine/DataFolder.h"
-#include "engine/Engine.h"
 #include "engine/Inspector.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/WallClock.h"
-#include "ui/HomeScreenPanel.h"
-#include "ui/StartUnlockDailyPopup.h"
-#include "ui/UIController.h"
+#include "foundation/PlayerFeedback.h"
 
 namespace {
 
@@ -52,7 +49,27 @@ bool LoadCatalogue(const std::string& resource, CatalogueResult<T> (*parse)(cons
 
 void DataManager::Awake() {
   Singleton<DataManager>::Awake();
+  ConnectPlayerFeedback();
   LoadData();
+}
+
+void DataManager::OnDestroy() {
+  PlayerFeedback::Disconnect(this);
+  Singleton<DataManager>::OnDestroy();
+}
+
+void DataManager::ConnectPlayerFeedback() {
+  PlayerFeedback::Connect(this, {
+                                    .soundOn = [this] { return playerData.sound; },
+                                    .musicOn = [this] { return playerData.music; },
+                                    .vibrationsOn = [this] { return playerData.vibrations; },
+                                    .findClip = [this](std::string_view name) { return FindAudioClip(name); },
+                                });
+}
+
+std::shared_ptr<engine::AudioClip> DataManager::FindAudioClip(std::string_view name) const {
+  auto found = audioClips.find(std::string(name));
+  return found == audioClips.end() ? nullptr : found->second;
 }
 
 void DataManager::SetGold(int gold) {
@@ -179,28 +196,19 @@ bool DataManager::CountLoginDay() {
 
 void DataManager::GrantStartingItems() { ItemUnlocking::GrantStartingItems(playerData, itemDatas); }
 
-namespace {
-
-// The badges live on the home screen of the current scene, when it has one.
-UIController* CurrentUI() { return engine::Engine::Current().FindObjectOfType<UIController>(true); }
-
-}  // namespace
-
 void DataManager::UpdateHighestScoreUnlockItem() {
   ItemUnlocking::ApplyScoreRule(playerData, itemDatas, ItemUnlockType::HighestScore, playerData.highScore);
-  if (UIController* ui = CurrentUI()) ui->SetNotifiCollectionBtn();
+  onCollectionChanged.Fire();
 }
 
 void DataManager::UpdateTotalScoreUnlockItem() {
   ItemUnlocking::ApplyScoreRule(playerData, itemDatas, ItemUnlockType::TotalScore, playerData.totalScore);
-  if (UIController* ui = CurrentUI()) ui->SetNotifiCollectionBtn();
+  onCollectionChanged.Fire();
 }
 
 void DataManager::UpdateDailyRewardItem() {
   std::optional<ItemData> gift = ItemUnlocking::DueDailyGift(playerData, dailyGiftDatas);
-  UIController* ui = CurrentUI();
-  if (gift && ui && ui->startUnlockDailyPopup) ui->startUnlockDailyPopup->Show(*gift);
-  if (ui && ui->homeScreenPanel) ui->homeScreenPanel->SetNotifiDailyBtn();
+  onDailyRewardChecked.Fire(gift);
 }
 
 bool DataManager::CheckHaveEnoughGoldToBuyShop() const {

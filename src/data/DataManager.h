@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/CatalogueTypes.h"
-#include "data/GoldNotification.h"
 #include "data/ItemUnlocking.h"
+#include "data/Notification.h"
 #include "data/PlayerData.h"
 #include "engine/Sprite.h"
 #include "foundation/Singleton.h"
@@ -28,7 +28,12 @@ class DataManager : public Singleton<DataManager> {
   static constexpr const char* kPlayerDataKey = "PlayerData";
 
   PlayerData playerData;
-  GoldNotification onGoldChange;
+  Notification<> onGoldChange;
+  // Fired after a score rule may have unlocked items, for the collection badge.
+  Notification<> onCollectionChanged;
+  // Fired after the daily-gift check with the gift now due, if any, for the daily popup and
+  // badge.
+  Notification<const std::optional<ItemData>&> onDailyRewardChecked;
   int GoldBefore = 0;
   int challengeType = 0;
   bool completedSpace = false;
@@ -88,11 +93,14 @@ class DataManager : public Singleton<DataManager> {
   ItemUnlocking::UnlockHint GetUnlockHint(const ItemData& item) const;
 
   void Awake() override;
+  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
   void Inspect(engine::Inspector& inspector) override;
 
  private:
+  void ConnectPlayerFeedback();
+  std::shared_ptr<engine::AudioClip> FindAudioClip(std::string_view name) const;
   void ReadRecord();
   void KeepUnreadableRecord(const std::string& text, const std::string& reason);
   void LoadCatalogues();

@@ -36,6 +36,13 @@ class Singleton : public engine::Component {
     return created;
   }
 
+  // The instance when one exists; never creates one.
+  static T* Existing() {
+    if (T* held = _instance.get()) return held;
+    if (T* found = engine::Engine::Current().FindObjectOfType<T>()) _instance = found;
+    return _instance.get();
+  }
+
   void Awake() override {
     _instance = static_cast<T*>(this);
     if (dontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject());

@@ -1,11 +1,11 @@
 #include "foundation/SoundController.h"
 
-#include "data/DataManager.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Inspector.h"
 #include "engine/Log.h"
+#include "foundation/PlayerFeedback.h"
 #include "foundation/Ultils.h"
 
 std::string SoundController::ComboClipName(int combo) { return "combo_" + Ultils::FormatNumberTime(combo); }
@@ -24,18 +24,14 @@ engine::AudioSource* SoundController::SourceOnThisObject(engine::AudioSource* ex
   return source;
 }
 
-bool SoundController::SoundOn() { return DataManager::Instance()->playerData.sound; }
+bool SoundController::SoundOn() { return PlayerFeedback::SoundOn(); }
 
-bool SoundController::MusicOn() { return DataManager::Instance()->playerData.music; }
+bool SoundController::MusicOn() { return PlayerFeedback::MusicOn(); }
 
 std::shared_ptr<engine::AudioClip> SoundController::GetAudioClipByName(std::string_view name) const {
-  const auto& clips = DataManager::Instance()->audioClips;
-  auto found = clips.find(std::string(name));
-  if (found == clips.end() || !found->second) {
-    engine::Log::Error(kMissingClipLine);
-    return nullptr;
-  }
-  return found->second;
+  std::shared_ptr<engine::AudioClip> clip = PlayerFeedback::FindClip(name);
+  if (!clip) engine::Log::Error(kMissingClipLine);
+  return clip;
 }
 
 void SoundController::PlayOneShotClipByName(std::string_view name) {

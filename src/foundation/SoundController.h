@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "../../tools/SoundNames.h"
 #include "engine/Object.h"
+#include "foundation/SoundNames.h"
 #include "foundation/VelmoranSingleton.h"
 
 namespace engine {

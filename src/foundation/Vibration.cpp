@@ -1,7 +1,7 @@
 #include "foundation/Vibration.h"
 
-#include "data/DataManager.h"
 #include "engine/Log.h"
+#include "foundation/PlayerFeedback.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ std::int64_t lastPulse = 0;
 }  // namespace
 
 void Vibration::Vibrate(std::int64_t milliseconds) {
-  if (!DataManager::Instance()->playerData.vibrations) return;
+  if (!PlayerFeedback::VibrationsOn()) return;
   ++pulses;
   lastPulse = milliseconds;
   engine::Log::Debugf("Vibrate {} ms", milliseconds);

@@ -29,6 +29,7 @@
 #include "scenes/GameplayInterface.h"
 #include "scenes/LongLivedServices.h"
 #include "scenes/RunEndInterface.h"
+#include "scenes/RunHookup.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -484,4 +485,5 @@ void BuildGameplayScene(engine::Scene&) {
   BuildThemeEffects(*controller);
   BuildCanvas(*controller);
   BuildGameplayInterface();
+  ConnectScreensToRun(*UIController::Existing());
 }

@@ -22,9 +22,6 @@
 #include "engine/Tween.h"
 #include "engine/WallClock.h"
 #include "foundation/SoundController.h"
-#include "modes/StorePanel.h"
-#include "run/Character.h"
-#include "run/GameController.h"
 #include "services/AdsController.h"
 #include "services/FirebaseController.h"
 #include "ui/DailyRewardPopup.h"
@@ -63,10 +60,11 @@ bool Inside(DataManager::LocalTime start, DataManager::LocalTime end) {
   return UnixOf(start) <= now && now <= UnixOf(end);
 }
 
-Character* TheCapybara() {
-  GameController* controller = GameController::Instance.get();
-  if (controller && controller->character) return controller->character.get();
-  return engine::Engine::Current().FindObjectOfType<Character>(true);
+// How this scene's screens reach its run; empty hooks when the scene has no run.
+const RunHooks& TheRun() {
+  static const RunHooks none;
+  UIController* ui = UIController::Existing();
+  return ui ? ui->run : none;
 }
 
 void SetSkin(engine::SkeletonGraphic* figure, const std::string& skin) {
@@ -140,8 +138,8 @@ void HomeScreenPanel::Show() {
 // screen gives way to the run instead; a day that turns meanwhile is counted once the
 // player is back here.
 void HomeScreenPanel::Update() {
-  GameController* controller = GameController::Instance.get();
-  if (controller && controller->started) {
+  const RunHooks& run = TheRun();
+  if (run.isRunning && run.isRunning()) {
     Hide();
     return;
   }
@@ -197,8 +195,8 @@ void HomeScreenPanel::BindOpener(engine::Button* button, std::function<void()> o
 void HomeScreenPanel::OnStartBtnClicked() {
   PlayTap();
   Hide();
-  if (GameController* controller = GameController::Instance.get()) {
-    controller->OnStartGame();
+  if (const RunHooks& run = TheRun(); run.startRun) {
+    run.startRun();
   } else {
     engine::Log::Error("The start button was pressed but the scene has no run controller");
   }
@@ -236,21 +234,13 @@ void HomeScreenPanel::GetPreRocket() {
 }
 
 void HomeScreenPanel::ApplyPreShield() {
-  if (Character* capybara = TheCapybara()) {
-    capybara->shielded = true;
-    if (capybara->shieldFX) {
-      capybara->shieldFX->gameObject()->SetActive(true);
-      capybara->shieldFX->SetAnimation(0, "idle", true);
-    }
-    capybara->SetShieldOrder(10);
-  }
+  if (const RunHooks& run = TheRun(); run.givePreShield) run.givePreShield();
   ShowBoostButton(preShieldButton.get(), preShieldAdsIcon.get(), false);
   dataManager->playerData.preShielded = true;
 }
 
 void HomeScreenPanel::ApplyPreRocket() {
-  if (GameController* controller = GameController::Instance.get()) controller->ballooned = true;
-  if (Character* capybara = TheCapybara()) capybara->Rocket();
+  if (const RunHooks& run = TheRun(); run.givePreRocket) run.givePreRocket();
   ShowBoostButton(preRocketButton.get(), preRocketAdsIcon.get(), false);
   dataManager->playerData.preRocketed = true;
 }

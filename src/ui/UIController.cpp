@@ -25,9 +25,6 @@
 #include "foundation/Ultils.h"
 #include "foundation/Vibration.h"
 #include "platform/ReviewFlow.h"
-#include "run/Character.h"
-#include "run/FailPopup.h"
-#include "run/GameController.h"
 #include "services/AdsController.h"
 #include "services/NoInternetCheck.h"
 #include "ui/AgePanel.h"
@@ -35,6 +32,7 @@
 #include "ui/HomeScreenPanel.h"
 #include "ui/NotifiBtn.h"
 #include "ui/SelectChallengePanel.h"
+#include "ui/StartUnlockDailyPopup.h"
 #include "ui/TransitionPanel.h"
 
 namespace {
@@ -54,6 +52,7 @@ int CanvasOrderOf(const engine::GameObject& object) {
 
 void UIController::Awake() {
   Singleton<UIController>::Awake();
+  ListenToData();
   if (swapModeButton) swapModeButton->onClick.AddListener([this] { TogglePlayMode(); });
   if (classicBanner) classicBanner->SetActive(false);
   if (gravityBanner) gravityBanner->SetActive(false);
@@ -64,6 +63,28 @@ void UIController::Awake() {
   // The connectivity check belongs to the boot scene's services; a scene opened on its own
   // (tests, the driver) has none and does not start one.
   if (auto* check = engine::Engine::Current().FindObjectOfType<NoInternetCheck>(true)) check->StartCheckInternet();
+}
+
+void UIController::ListenToData() {
+  DataManager* data = DataManager::Instance();
+  listenedData_ = data;
+  collectionListener_ = data->onCollectionChanged.Add([this] { SetNotifiCollectionBtn(); });
+  dailyRewardListener_ =
+      data->onDailyRewardChecked.Add([this](const std::optional<ItemData>& gift) { OnDailyRewardChecked(gift); });
+}
+
+void UIController::OnDestroy() {
+  // The data service outlives the scene, unless the app itself is closing.
+  if (DataManager* data = listenedData_.get()) {
+    data->onCollectionChanged.Remove(collectionListener_);
+    data->onDailyRewardChecked.Remove(dailyRewardListener_);
+  }
+  Singleton<UIController>::OnDestroy();
+}
+
+void UIController::OnDailyRewardChecked(const std::optional<ItemData>& gift) {
+  if (gift && startUnlockDailyPopup) startUnlockDailyPopup->Show(*gift);
+  if (homeScreenPanel) homeScreenPanel->SetNotifiDailyBtn();
 }
 
 void UIController::FitCanvas() {
@@ -103,8 +124,6 @@ void UIController::ShowFirstPanel() {
 void UIController::TogglePlayMode() {
   PlayerData& record = DataManager::Instance()->playerData;
   bool classic = !record.currentlyClassicMode;
-  GameController* controller = GameController::Instance.get();
-  if (controller) controller->classicMode = classic;
   // Only the banner of the mode just chosen is up.
   engine::GameObject* shown = classic ? classicBanner.get() : gravityBanner.get();
   engine::GameObject* other = classic ? gravityBanner.get() : classicBanner.get();
@@ -112,10 +131,7 @@ void UIController::TogglePlayMode() {
   if (shown) Ultils::ShowBtn(shown->transform());
   if (homeScreenPanel) homeScreenPanel->SetPlayModeAppearance(classic);
   record.currentlyClassicMode = classic;
-  Character* capybara = controller && controller->character
-                            ? controller->character.get()
-                            : engine::Engine::Current().FindObjectOfType<Character>(true);
-  if (capybara) capybara->TogglePreBuffDisplay(classic);
+  if (run.setClassicMode) run.setClassicMode(classic);
   if (homeScreenPanel) homeScreenPanel->UpdateHighScoreText();
 }
 

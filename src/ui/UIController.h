@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/Coroutine.h"
 #include "engine/Object.h"
 #include "engine/Prefab.h"
 #include "foundation/Singleton.h"
+#include "ui/RunHooks.h"
 
 namespace engine {
 class Button;
@@ -17,8 +19,8 @@ class AgePanel;
 class BasePanel;
 class ChallengePanel;
 class DailyRewardPopup;
+class DataManager;
 class EventPanel;
-class FailPopup;
 class HomeScreenPanel;
 class ProfilePopup;
 class RankingPanel;
@@ -29,12 +31,12 @@ class SettingPopup;
 class SharePopup;
 class SkinPanel;
 class StartUnlockDailyPopup;
-class StorePanel;
 class TopbarPanel;
 class TransitionPanel;
 class TutPanel;
 class UnlockItemPopup;
 class WinPanel;
+struct ItemData;
 
 // Knows every screen and popup of the "Gameplay" scene: opens the first one, switches the
 // play mode, flies coins to the gold counter and counts it up, keeps the collection badge
@@ -53,7 +55,9 @@ class UIController : public Singleton<UIController> {
   engine::Ref<TopbarPanel> topbarPanel;
   engine::Ref<HomeScreenPanel> homeScreenPanel;
   engine::Ref<RewardPanel> rewardPanel;
-  engine::Ref<StorePanel> storePanel;
+  // Panels of the layers above the screens (the store, the run's fail popup) are held by their
+  // base; the scene builder sets them and only their showing is asked for here.
+  engine::Ref<BasePanel> storePanel;
   engine::Ref<WinPanel> winPanel;
   engine::Ref<SkinPanel> skinPanel;
   engine::Ref<TutPanel> tutPanel;
@@ -63,7 +67,7 @@ class UIController : public Singleton<UIController> {
   engine::Ref<SelectChallengePanel> selectChallengePanel;
   engine::Ref<AgePanel> agePanel;
   engine::Ref<TransitionPanel> transitionPanel;
-  engine::Ref<FailPopup> failPopup;
+  engine::Ref<BasePanel> failPopup;
   engine::Ref<DailyRewardPopup> dailyRewardPopup;
   engine::Ref<UnlockItemPopup> unlockItemPopup;
   engine::Ref<StartUnlockDailyPopup> startUnlockDailyPopup;
@@ -81,6 +85,8 @@ class UIController : public Singleton<UIController> {
   // The notice shown for 3 s before a mid-run interstitial.
   engine::Ref<engine::GameObject> warningAd;
   engine::Ref<engine::GameObject> capyHouseCanvas;
+  // Set by the scene builder: how the screens reach the run.
+  RunHooks run;
 
   void TogglePlayMode();
   void SetNotifiCollectionBtn();
@@ -101,13 +107,20 @@ class UIController : public Singleton<UIController> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void Inspect(engine::Inspector& inspector) override;
 
  private:
+  void ListenToData();
+  void OnDailyRewardChecked(const std::optional<ItemData>& gift);
   void FitCanvas();
   void RunUnlockChecks();
   void ShowFirstPanel();
   void FlyCoin(engine::GameObject* coin, engine::GameObject* startPos, engine::GameObject* des, float flight,
                const std::shared_ptr<std::function<void()>>& callback);
   engine::Routine CountGold(engine::Ref<engine::Text> txtGold, std::function<void()> callback);
+
+  engine::Ref<DataManager> listenedData_;
+  int collectionListener_ = 0;
+  int dailyRewardListener_ = 0;
 };

@@ -16,7 +16,6 @@
 #include "engine/Tween.h"
 #include "engine/UIParticle.h"
 #include "foundation/SoundController.h"
-#include "modes/StorePanel.h"
 #include "ui/HomeScreenPanel.h"
 #include "ui/ItemUI.h"
 #include "ui/UIController.h"

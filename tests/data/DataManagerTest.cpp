@@ -19,7 +19,6 @@
 
 #include <sqlite3.h>
 
-#include "../../tools/SoundNames.h"
 #include "common/GameAssets.h"
 #include "data/DataManager.h"
 #include "engine/AudioClip.h"
@@ -31,6 +30,7 @@
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/WallClock.h"
+#include "foundation/SoundNames.h"
 
 namespace {
 

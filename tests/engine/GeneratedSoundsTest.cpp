@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../../tools/SoundNames.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
+#include "foundation/SoundNames.h"
 
 namespace {
 

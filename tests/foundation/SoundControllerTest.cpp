@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "../../tools/SoundNames.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -14,6 +13,7 @@
 #include "engine/Log.h"
 #include "foundation/PlayerRecordFixture.h"
 #include "foundation/SoundController.h"
+#include "foundation/SoundNames.h"
 
 namespace {
 

@@ -59,7 +59,7 @@ class RunEndTest : public RunTest {
     cover->SetActive(false);
     ui->transitionPanel = transition;
     engine.EndBuild();
-    popup = ui->failPopup.get();
+    popup = static_cast<FailPopup*>(ui->failPopup.get());
     // The rules are checked, not the shared pop-out animation: panels hide at once.
     popup->showAnim = false;
     if (ui->winPanel) ui->winPanel->showAnim = false;

@@ -27,6 +27,7 @@
 #include "engine/UIBuild.h"
 #include "engine/WallClock.h"
 #include "run/GameController.h"
+#include "scenes/RunHookup.h"
 #include "services/AdsController.h"
 #include "ui/BasePanel.h"
 #include "ui/HomeScreenPanel.h"
@@ -377,6 +378,7 @@ TEST_F(ScreensTest, TogglePlayModeSwitchesTheRunTheRecordAndTheHomeScreen) {
   data->playerData.highScore = 120;
   data->playerData.gravityHighScore = 33;
   BuildScreens();
+  ConnectScreensToRun(*controller);
   engine::GameObject* classic = ui::CreateUIObject("classicBanner", controller->gameObject());
   engine::GameObject* gravity = ui::CreateUIObject("gravityBanner", controller->gameObject());
   controller->classicBanner = classic;

@@ -130,7 +130,7 @@ class StoreTest : public ::testing::Test {
                                                                        engine::ui::AddImage(&root);
                                                                      }});
     engine.EndBuild();
-    store = ui->storePanel.get();
+    store = static_cast<StorePanel*>(ui->storePanel.get());
     store->showRewarded = [this](StorePanel::AdAnswer answer) {
       ++rewardedAsks;
       pendingRewarded = std::move(answer);

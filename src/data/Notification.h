@@ -3,10 +3,12 @@
 #include <functional>
 #include <map>
 
-// A notification without arguments that screens join and leave by the id they got.
-class GoldNotification {
+// A notification that screens join and leave by the id they got. The data layer fires it;
+// the screens above it listen, so data never reaches up to them.
+template <typename... Args>
+class Notification {
  public:
-  using Listener = std::function<void()>;
+  using Listener = std::function<void(Args...)>;
 
   int Add(Listener listener) {
     int id = nextId_++;
@@ -16,11 +18,11 @@ class GoldNotification {
   void Remove(int id) { listeners_.erase(id); }
   bool empty() const { return listeners_.empty(); }
 
-  void Fire() const {
+  void Fire(Args... args) const {
     // A listener may leave while it is being told.
     std::map<int, Listener> snapshot = listeners_;
     for (const auto& [id, listener] : snapshot) {
-      if (listeners_.count(id)) listener();
+      if (listeners_.count(id)) listener(args...);
     }
   }
 
