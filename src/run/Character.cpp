@@ -244,7 +244,7 @@ bool Character::PassHighScoreLine(GameController& controller) {
   controller.HighScoreFX();
   if (!controller.IsChallengeRun()) return false;
   UIController* ui = UIController::Instance();
-  if (ui && ui->winPanel) ui->winPanel->Show();
+  if (ui->winPanel) ui->winPanel->Show();
   ResetJump();
   return true;
 }

@@ -57,7 +57,7 @@ void WinPanel::RecordChallengeWin(DataManager& data) {
 
 engine::Routine WinPanel::DelayRecordAndLeave() {
   co_await engine::WaitForSeconds{kRecordDelaySeconds};
-  if (DataManager* data = DataManager::Instance()) RecordChallengeWin(*data);
+  RecordChallengeWin(*DataManager::Instance());
   engine::Ref<WinPanel> self(this);
   AdsController::Instance()->ShowInterstitial([self](bool) {
     if (self) self->LeaveRun();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Assert.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -485,5 +486,7 @@ void BuildGameplayScene(engine::Scene&) {
   BuildThemeEffects(*controller);
   BuildCanvas(*controller);
   BuildGameplayInterface();
-  ConnectScreensToRun(*UIController::Existing());
+  UIController* screens = UIController::Existing();
+  ENGINE_ASSERT(screens != nullptr);
+  ConnectScreensToRun(*screens);
 }

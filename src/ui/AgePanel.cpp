@@ -14,7 +14,7 @@ void AgePanel::OnBtnCloseClicked() {
   if (SoundController* sound = SoundController::Instance()) sound->PlayOneShotClipByName(SoundController::BTN_TAP);
   Hide();
   UIController* ui = UIController::Instance();
-  if (ui && ui->homeScreenPanel && !ui->homeScreenPanel->IsShowing()) ui->homeScreenPanel->Show();
+  if (ui->homeScreenPanel && !ui->homeScreenPanel->IsShowing()) ui->homeScreenPanel->Show();
 }
 
 void AgePanel::Inspect(engine::Inspector& inspector) {

@@ -14,7 +14,7 @@ void BasePanel::Show() {
   StopPanelTweens();
   gameObject()->SetActive(true);
   UIController* ui = UIController::Instance();
-  fromCapyHouse = ui && ui->capyHouseCanvas && ui->capyHouseCanvas->activeSelf();
+  fromCapyHouse = ui->capyHouseCanvas && ui->capyHouseCanvas->activeSelf();
   if (!showAnim) return;
   FadeInDim();
   PopIn();

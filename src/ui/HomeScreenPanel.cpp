@@ -44,9 +44,7 @@ void PlayTap() {
   if (SoundController* sound = SoundController::Instance()) sound->PlayOneShotClipByName(SoundController::BTN_TAP);
 }
 
-void AskInterstitial() {
-  if (AdsController* ads = AdsController::Instance()) ads->ShowInterstitial(nullptr);
-}
+void AskInterstitial() { AdsController::Instance()->ShowInterstitial(nullptr); }
 
 std::int64_t UnixOf(DataManager::LocalTime moment) { return moment.time_since_epoch().count(); }
 
@@ -123,7 +121,7 @@ void HomeScreenPanel::Start() {
   StartPulse();
   StartEventCountdown();
   BuildCountryRanking();
-  if (AdsController* ads = AdsController::Instance()) ads->ShowCollapse();
+  AdsController::Instance()->ShowCollapse();
 }
 
 void HomeScreenPanel::Show() {
@@ -158,7 +156,7 @@ void HomeScreenPanel::BindButtons() {
   if (startBtn) startBtn->onClick.AddListener([this] { OnStartBtnClicked(); });
   auto show = [ui](auto member) {
     return [ui, member] {
-      if (ui && (ui->*member)) (ui->*member)->Show();
+      if (ui->*member) (ui->*member)->Show();
     };
   };
   BindOpener(settingBtn.get(), show(&UIController::settingPopup), true);
@@ -204,7 +202,7 @@ void HomeScreenPanel::OnStartBtnClicked() {
 
 void HomeScreenPanel::OpenCapyHouse() {
   UIController* ui = UIController::Instance();
-  if (ui && ui->capyHouseCanvas) ui->capyHouseCanvas->SetActive(true);
+  if (ui->capyHouseCanvas) ui->capyHouseCanvas->SetActive(true);
 }
 
 void HomeScreenPanel::SetChallengeButton() {

@@ -81,7 +81,6 @@ void ItemUI::ShowIcon() {
 
 engine::Sprite ItemUI::IconSprite() const {
   DataManager* dataManager = DataManager::Instance();
-  if (!dataManager) return {};
   for (const engine::Sprite& picture : dataManager->itemsImg) {
     if (picture.loaded() && BaseName(picture.name()) == data.name) return picture;
   }
@@ -121,7 +120,6 @@ void ItemUI::ShowStatus(const SaveDataItem& entry) {
 
 bool ItemUI::IsWorn() const {
   const DataManager* dataManager = DataManager::Instance();
-  if (!dataManager) return false;
   const PlayerData& record = dataManager->playerData;
   return ItemUnlocking::IsWorn(record, data) || data.name == record.TOOL;
 }
@@ -140,7 +138,7 @@ void ItemUI::OnBtnItemClicked() {
       break;
     case ItemStatus::HasUnlocked: {
       UIController* ui = UIController::Instance();
-      if (ui && ui->rewardPanel) ui->rewardPanel->Show(this);
+      if (ui->rewardPanel) ui->rewardPanel->Show(this);
       if (shop) shop->ResetButtonState();
       break;
     }
@@ -205,8 +203,7 @@ SaveDataItem* ItemUI::RecordEntry() const {
 
 SkinPanel* ItemUI::Shop() const {
   if (skinPanel) return skinPanel.get();
-  UIController* ui = UIController::Instance();
-  return ui ? ui->skinPanel.get() : nullptr;
+  return UIController::Instance()->skinPanel.get();
 }
 
 void ItemUI::Inspect(engine::Inspector& inspector) {

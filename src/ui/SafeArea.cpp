@@ -20,7 +20,7 @@ engine::Rect SafeArea::ScreenSafeArea() {
 
 void SafeArea::ApplyBannerArea() {
   AdsController* ads = AdsController::Instance();
-  if (ads && ads->IsBannerShown()) {
+  if (ads->IsBannerShown()) {
     float banner = engine::RectLayout::screenSize().x / num;
     lastOffsetArea = {0.0f, banner, 0.0f, -banner};
   } else {

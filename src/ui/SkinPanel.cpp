@@ -67,7 +67,7 @@ void SkinPanel::Show() {
 void SkinPanel::Hide() {
   BasePanel::Hide();
   MoveCamera(0.0f, kCameraOutSeconds);
-  if (UIController* ui = UIController::Instance()) ui->SetNotifiCollectionBtn();
+  UIController::Instance()->SetNotifiCollectionBtn();
   ShowHomeScreen(true);
 }
 
@@ -80,7 +80,6 @@ void SkinPanel::MoveCamera(float height, float seconds) {
 
 void SkinPanel::ShowHomeScreen(bool shown) {
   UIController* ui = UIController::Instance();
-  if (!ui) return;
   for (BasePanel* panel :
        {static_cast<BasePanel*>(ui->homeScreenPanel.get()), static_cast<BasePanel*>(ui->topbarPanel.get())}) {
     if (!panel) continue;
@@ -129,7 +128,7 @@ void SkinPanel::Init() {
 
 void SkinPanel::BuildGrid() {
   DataManager* dataManager = DataManager::Instance();
-  if (!dataManager || !itemPrefab || !tabPrefab || !tabTrf) return;
+  if (!itemPrefab || !tabPrefab || !tabTrf) return;
   for (int index = 0; index < kTypeCount; ++index) {
     std::vector<const ItemData*> items;
     for (const ItemData& item : dataManager->itemDatas) {
@@ -214,7 +213,6 @@ void SkinPanel::OnBtnRdClicked() {
 
 void SkinPanel::PutOn(ItemType type, const std::string& name) {
   DataManager* dataManager = DataManager::Instance();
-  if (!dataManager) return;
   PlayerData& record = dataManager->playerData;
   switch (type) {
     case ItemType::AccessorySkin:
@@ -235,7 +233,7 @@ void SkinPanel::PutOn(ItemType type, const std::string& name) {
   }
   if (putOnRun) putOnRun(type, name);
   UIController* ui = UIController::Instance();
-  HomeScreenPanel* home = ui ? ui->homeScreenPanel.get() : nullptr;
+  HomeScreenPanel* home = ui->homeScreenPanel.get();
   if (home && home->dataManager) home->UpdateAvatar();
 }
 

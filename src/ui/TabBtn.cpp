@@ -25,8 +25,7 @@ void TabBtn::OnPointerClick(const engine::PointerEventData&) {
 // The shop the tab sits in; the screen manager's shop for a tab placed elsewhere.
 SkinPanel* TabBtn::Shop() const {
   if (SkinPanel* shop = gameObject()->GetComponentInParent<SkinPanel>()) return shop;
-  UIController* ui = UIController::Instance();
-  return ui ? ui->skinPanel.get() : nullptr;
+  return UIController::Instance()->skinPanel.get();
 }
 
 void TabBtn::ResetBtn() {

@@ -28,7 +28,8 @@ void TopbarPanel::Start() {
 // The data manager outlives every reload of the scene, so the listener must leave with us.
 void TopbarPanel::OnDestroy() {
   if (goldListener_ == 0) return;
-  if (DataManager* data = DataManager::Instance()) data->onGoldChange.Remove(goldListener_);
+  // Leaving must not make a data service for a closing app.
+  if (DataManager* data = DataManager::Existing()) data->onGoldChange.Remove(goldListener_);
   goldListener_ = 0;
 }
 

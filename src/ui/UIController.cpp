@@ -112,7 +112,7 @@ void UIController::ShowFirstPanel() {
     return;
   }
   AdsController* ads = AdsController::Instance();
-  if (!data->playerData.choseAge && ads && ads->GetAdConfigParam().ageRestricted && agePanel) {
+  if (!data->playerData.choseAge && ads->GetAdConfigParam().ageRestricted && agePanel) {
     agePanel->Show();
   } else if (homeScreenPanel) {
     homeScreenPanel->Show();

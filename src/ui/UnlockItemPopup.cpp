@@ -115,7 +115,7 @@ void UnlockItemPopup::Hide() {
   presentation_ = 0;
   BasePanel::Hide();
   UIController* ui = UIController::Instance();
-  bool storeShowing = ui && ui->storePanel && ui->storePanel->IsShowing();
+  bool storeShowing = ui->storePanel && ui->storePanel->IsShowing();
   if (!storeShowing && !fromCapyHouse) {
     UIController::ReloadGameplayBehindCover();
     return;
