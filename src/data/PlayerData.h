@@ -60,6 +60,11 @@ struct RankingUser {
 
 // The saved player record. Every field is stored, in this order, under "PlayerData".
 struct PlayerData {
+  // What a new player's capybara wears: its skin, accessory and tool.
+  static constexpr const char* kStartingSkin = "cat_1";
+  static constexpr const char* kStartingAccessory = "300";
+  static constexpr const char* kStartingTool = "1000";
+
   int gold = 0;
   int level = 0;
   std::string nickname = "Capybara";
@@ -69,7 +74,7 @@ struct PlayerData {
   int lastDayLogin = 0;
   int buyShopCount = 0;
   std::int64_t timeCdWatchAds = 0;
-  std::string PLAYER_SKIN = "cat_1";
+  std::string PLAYER_SKIN = kStartingSkin;
   std::string TOFU_SKIN = "tofu_13";
   std::string ENERMY_ACC = "default";
   std::string ENERMY_HEAD = "boss_1";
@@ -100,9 +105,9 @@ struct PlayerData {
   std::vector<RankingUser> leaderboard;
   double rankingFetchTime = 0.0;
   std::vector<ChristmasEventData> christmasEventList;
-  std::string ACCESSORY_SKIN = "300";
+  std::string ACCESSORY_SKIN = kStartingAccessory;
   std::string THEME = "500";
-  std::string TOOL = "1000";
+  std::string TOOL = kStartingTool;
   int challengeLevel = 1;
   int unlockedOceanLevel = 1;
   bool initedHalloweenBG = false;

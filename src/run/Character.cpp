@@ -32,7 +32,22 @@ constexpr float kLandingFollowSeconds = 0.2f;
 constexpr float kLoseDelaySeconds = 2.0f;
 constexpr float kShieldRespawnSeconds = 1.0f;
 constexpr float kRideLift = 1.0f;
+constexpr float kRideLiftSeconds = 0.1f;
 constexpr float kRideSeconds = 3.0f;
+// After a ride the capybara falls this long before the next block comes.
+constexpr float kRideFallSeconds = 1.0f;
+// How long the sparkles of an item tried on play (real time).
+constexpr float kTryOnSparkleSeconds = 1.0f;
+// The shield's draw order before a run, over the home screen's capybara.
+constexpr int kHomeShieldOrder = 10;
+// Passing the high-score line with at least this score earns a rating request.
+constexpr int kRatePopupScore = 20;
+// Coin bags: one every kEarlyBagStep points in a player's first kEarlyBagGames games; later
+// one at the first landing within kLateBagWindow points past every kLateBagStep.
+constexpr int kEarlyBagGames = 10;
+constexpr int kEarlyBagStep = 10;
+constexpr int kLateBagStep = 50;
+constexpr int kLateBagWindow = 10;
 
 void ShowFigure(engine::SkeletonAnimation* figure, bool show) {
   if (figure) figure->gameObject()->SetActive(show);
@@ -133,7 +148,7 @@ void Character::SetSkin(const std::string& skinName, bool isSaveSkin) {
 }
 
 engine::Routine Character::HideUnlockVfx() {
-  co_await engine::WaitForSecondsRealtime{1.0f};
+  co_await engine::WaitForSecondsRealtime{kTryOnSparkleSeconds};
   effects::Hide(unlockSkinVfx.get());
 }
 
@@ -239,7 +254,7 @@ bool Character::PassHighScoreLine(GameController& controller) {
   engine::GameObject* line = controller.highScoreLine.get();
   if (!line || !line->activeInHierarchy() || conquered) return false;
   if (transform().position().y <= line->transform().position().y) return false;
-  if (controller.score >= 20) DataManager::Instance()->canShowRatePopup = true;
+  if (controller.score >= kRatePopupScore) DataManager::Instance()->canShowRatePopup = true;
   conquered = true;
   controller.HighScoreFX();
   if (!controller.IsChallengeRun()) return false;
@@ -265,11 +280,11 @@ void Character::LandAgain(Block& block) {
 int Character::CoinBagStep(int playedGames, int score, int lastCoinBag) {
   if (score <= 0) return -1;
   int step = 0;
-  if (playedGames <= 10) {
-    step = 10 * ((score - std::min(score, 10) + 9) / 10);
+  if (playedGames <= kEarlyBagGames) {
+    step = kEarlyBagStep * ((score - std::min(score, kEarlyBagStep) + kEarlyBagStep - 1) / kEarlyBagStep);
   } else {
-    step = 50 * ((score - std::min(score, 50) + 49) / 50);
-    if (score - step >= 10) return -1;
+    step = kLateBagStep * ((score - std::min(score, kLateBagStep) + kLateBagStep - 1) / kLateBagStep);
+    if (score - step >= kLateBagWindow) return -1;
   }
   return step == lastCoinBag ? -1 : step;
 }
@@ -438,7 +453,7 @@ void Character::TogglePreBuffDisplay(bool classicMode) {
   shielded = record.preShielded;
   ShowFigure(shieldFX.get(), shielded);
   if (shielded) PlayDirect(shieldFX.get(), "idle", true);
-  SetShieldOrder(10);
+  SetShieldOrder(kHomeShieldOrder);
   ShowFigure(balloonFX.get(), record.preRocketed);
   if (record.preRocketed) Rocket();
 }
@@ -475,7 +490,7 @@ void Character::RocketBuff() {
   }
   engine::Ref<Character> self(this);
   engine::Vec3 p = transform().position();
-  engine::tween::MoveY(this, p.y + kRideLift, 0.1f).OnComplete([self] {
+  engine::tween::MoveY(this, p.y + kRideLift, kRideLiftSeconds).OnComplete([self] {
     if (!self) return;
     if (self->rb) {
       self->rb->SetVelocity({0.0f, 0.0f});
@@ -498,7 +513,7 @@ engine::Routine Character::RideEnd() {
   for (engine::SkeletonAnimation* layer : {anim.get(), accessory.get(), tool.get(), balloonFX.get()}) {
     PlayDirect(layer, "pelican_3", false);
   }
-  co_await engine::WaitForSeconds{1.0f};
+  co_await engine::WaitForSeconds{kRideFallSeconds};
   GameController* controller = GameController::Instance.get();
   if (controller && controller->spawner) controller->spawner->SpawnBlock(false);
 }

@@ -23,8 +23,9 @@ class Character : public engine::Component {
   ENGINE_COMPONENT(Character, engine::Component)
 
  public:
-  // Upward speed of a jump, world units per second.
-  float jumpStrength = 500.0f;
+  // Upward speed of a jump, world units per second; the "Gameplay" scene sets the same,
+  // tuned to its gravity.
+  float jumpStrength = 6.5f;
   bool allowJump = true;
   bool shielded = false;
   bool conquered = false;

@@ -45,6 +45,44 @@ constexpr float kWarningSeconds = 3.0f;
 constexpr float kRewindSeconds = 2.0f;
 // How far above the tower's top the capybara comes back after a gravity continue.
 constexpr float kContinueDropHeight = 0.1f;
+// A run that starts on the pre-run balloon lifts the capybara this much more than a step,
+// as a balloon ride's own lift does.
+constexpr float kPreRideLift = 1.0f;
+// Time the tower (and in a challenge run the background) takes to move down one step.
+constexpr float kStepSeconds = 0.1f;
+// The background scrolls this many times slower than the tower: it lies far behind it.
+constexpr float kBackgroundSlowdown = 5.0f;
+// The high-score line appears once the score comes this close to the best.
+constexpr int kHighScoreLineLead = 9;
+
+// Combos. A landing's bonus by the length of the perfect chain it ends (the landing
+// included): the bonus of the first tier the chain reaches; a single perfect landing has
+// none. From kLongCombo on the backgrounds take the long-combo colours.
+constexpr int kLongCombo = 13;
+struct ComboTier {
+  int chain;
+  int bonus;
+};
+constexpr ComboTier kComboTiers[] = {{kLongCombo, 5}, {9, 4}, {6, 3}, {4, 2}, {2, 1}};
+// The combo clips are "combo_01" to "combo_12"; longer chains play the last one.
+constexpr int kComboClips = 12;
+constexpr float kLongComboColourSeconds = 2.0f;
+constexpr float kComboClearSeconds = 1.0f;
+// The chain's wave runs down every older block of a chain up to kFullWaveChain blocks
+// long; a longer chain waves only the kLongChainWave blocks below the newest, one block
+// every kWaveSeconds.
+constexpr int kFullWaveChain = 8;
+constexpr int kLongChainWave = 6;
+constexpr float kWaveSeconds = 0.1f;
+
+// A balloon ride: the tower sinks kRideSteps steps over kRideSeconds while kRideBlocks
+// neutralized blocks fly past, and the ride scores one point per step.
+constexpr int kRideSteps = 10;
+constexpr float kRideSeconds = 3.09f;
+constexpr float kRideFirstBlockDelay = 0.09f;
+constexpr int kRideBlocks = 9;
+constexpr float kRideBlockGapSeconds = 0.3051f;  // real time
+constexpr float kRidePointGapSeconds = 0.3f;
 
 bool SameColour(engine::Color a, engine::Color b) {
   float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
@@ -97,15 +135,15 @@ void GameController::Awake() {
 }
 
 // The background starts with its bottom edge on the bottom of the view and may scroll
-// down until its top edge meets the top of the view.
+// down until its top edge meets the top of the view. Without a camera there is no view to
+// fit: the background stays where it is and does not scroll.
 void GameController::FitBackground() {
   if (!slideBackground) return;
   engine::Camera* camera = engine::Camera::main();
-  float viewHalf = camera ? camera->orthographicSize : 5.0f;
   float extent = slideBackground->size().y * 0.5f;
   engine::Transform& background = slideBackground->transform();
   engine::Vec3 position = background.position();
-  float rise = extent - viewHalf;
+  float rise = camera ? extent - camera->orthographicSize : 0.0f;
   slideBGLimit = {position.x, position.y - rise, position.z};
   background.SetPosition({position.x, position.y + rise, position.z});
   slideBGOrigin = background.position();
@@ -150,7 +188,7 @@ void GameController::OnStartGame() {
     if (record.preRocketed) {
       if (character) {
         engine::Vec3 p = character->transform().position();
-        character->transform().SetPosition({p.x, p.y + 1.0f + moveDownRange, 0.0f});
+        character->transform().SetPosition({p.x, p.y + kPreRideLift + moveDownRange, 0.0f});
       }
       if (blockParent) {
         engine::Vec3 p = blockParent->transform().position();
@@ -218,10 +256,11 @@ float GameController::TowerStep() const { return classicMode ? moveDownRange : m
 // The tower keeps every block for the rewind at the end, but blocks far under the bottom of
 // the view are switched off until then: a tall tower then costs a frame no more than a short
 // one. Gravity mode has frozen them long before, so nothing rests on a sleeping block.
+// Without a camera there is no view for a block to be below.
 void GameController::ParkBlocksBelowView() {
-  if (TowerStep() <= 0.0f) return;
   engine::Camera* camera = engine::Camera::main();
-  float viewHeight = 2.0f * (camera ? camera->orthographicSize : 5.0f);
+  if (TowerStep() <= 0.0f || !camera) return;
+  float viewHeight = 2.0f * camera->orthographicSize;
   int distance = static_cast<int>(std::ceil(viewHeight / TowerStep())) + kParkingMarginSteps;
   distance = std::max(distance, kHiddenBlockDistance + kParkingMarginSteps);
   for (int index = static_cast<int>(blocks.size()) - 1 - distance; index >= 0; --index) {
@@ -241,12 +280,12 @@ void GameController::WakeParkedBlocks() {
 void GameController::Reposition() {
   ParkBlocksBelowView();
   if (IsChallengeRun() && slideBackground && slideBackground->transform().position().y > slideBGLimit.y) {
-    float y = slideBackground->transform().position().y - moveDownRange / 5.0f;
-    engine::tween::MoveY(slideBackground.get(), y, 0.1f);
+    float y = slideBackground->transform().position().y - moveDownRange / kBackgroundSlowdown;
+    engine::tween::MoveY(slideBackground.get(), y, kStepSeconds);
   }
   if (!blockParent) return;
   float y = blockParent->transform().position().y - TowerStep();
-  engine::tween::MoveY(blockParent.get(), y, 0.1f).SetEase(engine::Ease::Linear);
+  engine::tween::MoveY(blockParent.get(), y, kStepSeconds).SetEase(engine::Ease::Linear);
 }
 
 // ---------------------------------------------------------------- score
@@ -268,7 +307,7 @@ void GameController::UpdateScoreText(bool combo) {
 
 void GameController::ScrollBackground(int bonus) {
   engine::Transform& background = slideBackground->transform();
-  float target = background.position().y - (moveDownRange / 5.0f) * static_cast<float>(1 + bonus);
+  float target = background.position().y - (moveDownRange / kBackgroundSlowdown) * static_cast<float>(1 + bonus);
   target = std::max(target, slideBGLimit.y);
   engine::tween::MoveY(background, target, 0.2f);
 }
@@ -303,7 +342,8 @@ int GameController::BestScore() const {
 // Returns true when this call placed it.
 bool GameController::PlaceHighScoreLine() {
   int best = BestScore();
-  if (!(best - 9 <= score && score < best) || !spawner || blocks.empty() || !blocks.back()) return false;
+  bool closeToBest = best - kHighScoreLineLead <= score && score < best;
+  if (!closeToBest || !spawner || blocks.empty() || !blocks.back()) return false;
   highScoreCheck = true;
   engine::Transform* line = spawner->SpawnHighScoreLine();
   if (!line) return false;
@@ -479,14 +519,20 @@ void GameController::SetTheme(const std::string& themeName, bool isSaveTheme) {
 
 int GameController::BonusScore() {
   int n = static_cast<int>(comboBlocks.size());
-  if (n > 0) effects::PlaySound("combo_" + Ultils::FormatNumberTime(std::min(n, 12)));
+  if (n > 0) effects::PlaySound("combo_" + Ultils::FormatNumberTime(std::min(n, kComboClips)));
   if (n <= 1) {
     effects::Hide(comboBGFX.get());
     return 0;
   }
-  int bonus = n >= 13 ? 5 : n >= 9 ? 4 : n >= 6 ? 3 : n >= 4 ? 2 : 1;
-  if (n == 13) TweenBackgrounds(comboBG, backCombo, 2.0f);
-  if (n >= 13 && !effects::IsShowing(comboBGFX.get())) effects::ShowAndPlay(comboBGFX.get());
+  int bonus = 0;
+  for (const ComboTier& tier : kComboTiers) {
+    if (n >= tier.chain) {
+      bonus = tier.bonus;
+      break;
+    }
+  }
+  if (n == kLongCombo) TweenBackgrounds(comboBG, backCombo, kLongComboColourSeconds);
+  if (n >= kLongCombo && !effects::IsShowing(comboBGFX.get())) effects::ShowAndPlay(comboBGFX.get());
   if (comboFX) {
     comboFX->gameObject()->SetActive(true);
     comboFX->Init(bonus);
@@ -503,15 +549,15 @@ void GameController::ComboFX() {
 engine::Routine GameController::ChainComboFX() {
   std::vector<engine::Ref<Block>> chain = comboBlocks;
   int newest = static_cast<int>(chain.size()) - 1;
-  int oldest = chain.size() >= 9 ? newest - 6 : 0;
+  int oldest = static_cast<int>(chain.size()) > kFullWaveChain ? newest - kLongChainWave : 0;
   for (int i = newest - 1; i >= oldest; --i) {
     if (chain[i]) chain[i]->ChainCombo();
-    co_await engine::WaitForSeconds{0.1f};
+    co_await engine::WaitForSeconds{kWaveSeconds};
   }
 }
 
 void GameController::ClearComboFX() {
-  TweenBackgrounds(curBGColor, curBackColor, 1.0f);
+  TweenBackgrounds(curBGColor, curBackColor, kComboClearSeconds);
   effects::Hide(comboBGFX.get());
 }
 
@@ -534,26 +580,26 @@ void GameController::CoinCollectFX() {
 
 void GameController::RocketBuff() {
   if (blockParent) {
-    float y = blockParent->transform().position().y - 10.0f * moveDownRange;
-    engine::tween::MoveY(blockParent.get(), y, 3.09f).SetEase(engine::Ease::Linear);
+    float y = blockParent->transform().position().y - static_cast<float>(kRideSteps) * moveDownRange;
+    engine::tween::MoveY(blockParent.get(), y, kRideSeconds).SetEase(engine::Ease::Linear);
   }
   StartCoroutine(RocketBlocks());
   StartCoroutine(RocketScore());
 }
 
 engine::Routine GameController::RocketBlocks() {
-  co_await engine::WaitForSeconds{0.09f};
-  for (int i = 0; i < 9; ++i) {
+  co_await engine::WaitForSeconds{kRideFirstBlockDelay};
+  for (int i = 0; i < kRideBlocks; ++i) {
     if (spawner) spawner->SpawnBlock(true);
-    co_await engine::WaitForSecondsRealtime{0.3051f};
+    co_await engine::WaitForSecondsRealtime{kRideBlockGapSeconds};
   }
   ballooned = false;
 }
 
 engine::Routine GameController::RocketScore() {
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < kRideSteps; ++i) {
     UpdateScoreText(true);
-    co_await engine::WaitForSeconds{0.3f};
+    co_await engine::WaitForSeconds{kRidePointGapSeconds};
   }
 }
 

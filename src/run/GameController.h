@@ -49,7 +49,7 @@ class GameController : public engine::Component {
   // The current chain of perfect landings, oldest first.
   std::vector<engine::Ref<Block>> comboBlocks;
 
-  // Tuning (seconds and world units).
+  // Tuning, in seconds and world units; the "Gameplay" scene sets the same values.
   float delayStart = 1.0f;
   float minSlideTime = 2.0f;
   float minSlideConst = 0.5f;

@@ -2,9 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/SkeletonGraphic.h"
 #include "engine/Text.h"
 #include "engine/UIBuild.h"
+#include "scenes/InterfaceKit.h"
 #include "scenes/LongLivedServices.h"
 #include "services/LoadingScenceController.h"
 
@@ -51,10 +51,7 @@ GameObject* BuildRidingIcon(engine::Image& bar) {
   GameObject* icon =
       ui::CreateUIObject("loadingIcon", bar.gameObject(), ui::kLeft, ui::kLeft, {0.0f, kIconRise}, kIconSize);
   icon->transform().rect.pivot = ui::kLeft;
-  auto* figure = icon->AddComponent<engine::SkeletonGraphic>();
-  figure->figure = "capybara";
-  figure->initialAnimation = "run";
-  figure->initialLoop = true;
+  kit::AddFigure(icon, "capybara", "", "run");  // in the figure's own skin
   return icon;
 }
 

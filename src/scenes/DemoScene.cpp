@@ -15,23 +15,17 @@
 #include "engine/UIBuild.h"
 #include "scenes/DemoDirector.h"
 #include "scenes/DemoHopper.h"
+#include "scenes/InterfaceKit.h"
+#include "scenes/RunTuning.h"
 
 namespace {
 
-constexpr float kStep = 0.7f;          // one tofu block of tower height
+using kit::AddWorldFigure;
+using run_tuning::kStep;  // the run's block step: the demo's tower looks like the game's
+
 constexpr float kTowerBottom = -3.2f;  // world y of the lowest block
 constexpr std::array<const char*, 4> kTowerSkins{"tofu_13", "tofu_5", "tofu_16", "tofu_2"};
 constexpr std::array<const char*, 4> kCapybaraSkins{"cat_1", "cat_12", "cat_27", "cat_33"};
-
-engine::SkeletonAnimation* AddFigure(engine::GameObject* object, const char* figure, const char* skin,
-                                     const char* animation, int order) {
-  auto* figureView = object->AddComponent<engine::SkeletonAnimation>();
-  figureView->figure = figure;
-  figureView->initialSkin = skin;
-  figureView->initialAnimation = animation;
-  figureView->sortingOrder = order;
-  return figureView;
-}
 
 void BuildWorld() {
   auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
@@ -45,13 +39,13 @@ void BuildWorld() {
   for (std::size_t index = 0; index < kTowerSkins.size(); ++index) {
     engine::GameObject* block = engine::GameObject::Create("Block " + std::to_string(index + 1), tower);
     block->transform().SetLocalPosition({0.0f, kTowerBottom + kStep * static_cast<float>(index)});
-    AddFigure(block, "tofu", kTowerSkins[index], "idle", static_cast<int>(index));
+    AddWorldFigure(block, "tofu", kTowerSkins[index], "idle", static_cast<int>(index));
   }
   engine::GameObject* capybara = engine::GameObject::Create("Capybara", tower);
   capybara->transform().SetLocalPosition({0.0f, kTowerBottom + kStep * (kTowerSkins.size() - 0.5f)});
-  AddFigure(capybara, "capybara", kCapybaraSkins[0], "main", 10);
-  AddFigure(engine::GameObject::Create("Accessory", capybara), "accessory", "302", "main", 12);
-  AddFigure(engine::GameObject::Create("Tool", capybara), "tool", "1002", "main", 13);
+  AddWorldFigure(capybara, "capybara", kCapybaraSkins[0], "main", 10);
+  AddWorldFigure(engine::GameObject::Create("Accessory", capybara), "accessory", "302", "main", 12);
+  AddWorldFigure(engine::GameObject::Create("Tool", capybara), "tool", "1002", "main", 13);
 
   auto* sparkle = engine::GameObject::Create("Sparkle", capybara)->AddComponent<engine::ParticleSystem>();
   sparkle->preset = engine::ParticlePreset::Sparkle;
@@ -64,7 +58,7 @@ void BuildWorld() {
     hopper->transform().SetPosition({static_cast<float>(index) * 1.6f - 1.6f, 2.4f, 0.0f});
     hopper->transform().SetLocalScale({0.6f, 0.6f, 1.0f});
     hopper->AddComponent<DemoHopper>()->hopInterval = intervals[index];
-    AddFigure(hopper, "tofu", kTowerSkins[(index + 1) % kTowerSkins.size()], "idle", 30);
+    AddWorldFigure(hopper, "tofu", kTowerSkins[(index + 1) % kTowerSkins.size()], "idle", 30);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "data/PlayerData.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -48,6 +49,7 @@ namespace ui = engine::ui;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
+using kit::AddFigure;
 using kit::BadgeButton;
 using kit::CapybaraFigures;
 using kit::Circle;
@@ -133,10 +135,7 @@ void BuildTutorial(UIController& controller, GameObject* layer) {
   ui::CreateDim(holder, 0.5f)->gameObject()->SetActive(false);
   GameObject* panel = ui::CreateStretched("TutPanel", holder);
   GameObject* hand = ui::CreateUIObject("Hand", panel, ui::kCenter, ui::kCenter, {0.0f, -200.0f}, {250.0f, 300.0f});
-  auto* figure = hand->AddComponent<engine::SkeletonGraphic>();
-  figure->figure = "hand";
-  figure->initialSkin = "default";
-  figure->initialAnimation = "idle";
+  AddFigure(hand, "hand");
   Label(panel, "Hint", {0.0f, 150.0f}, {900.0f, 120.0f}, "Tap to jump!", 80.0f, Color::White());
   panel->SetActive(false);
   controller.tutPanel = panel->AddComponent<TutPanel>();
@@ -158,10 +157,7 @@ void BuildTopbar(UIController& controller, GameObject* layer) {
   t.rect.anchorMin = t.rect.anchorMax = {1.0f, 0.5f};
   GameObject* coin =
       ui::CreateUIObject("Coin", gold->gameObject(), ui::kCenter, ui::kCenter, {-125.0f, 0.0f}, {96.0f, 96.0f});
-  auto* coinFigure = coin->AddComponent<engine::SkeletonGraphic>();
-  coinFigure->figure = "coin";
-  coinFigure->initialSkin = "default";
-  coinFigure->initialAnimation = "idle";
+  AddFigure(coin, "coin");
   topbar->goldTxt = Label(gold->gameObject(), "goldTxt", {30.0f, 0.0f}, {220.0f, 90.0f}, "0", 58.0f, kGold);
   topbar->goldBtn = gold;
   controller.topbarPanel = topbar;
@@ -239,10 +235,7 @@ engine::Button* BoostButton(const std::string& name, GameObject* screen, Vec2 po
   engine::Button* button = MenuButton(name, screen, position, {180.0f, 180.0f}, look, "");
   GameObject* picture =
       ui::CreateUIObject("Figure", button->gameObject(), ui::kCenter, ui::kCenter, {0.0f, 10.0f}, {140.0f, 140.0f});
-  auto* graphic = picture->AddComponent<engine::SkeletonGraphic>();
-  graphic->figure = figure;
-  graphic->initialSkin = "default";
-  graphic->initialAnimation = "idle";
+  AddFigure(picture, figure);
   Label(button->gameObject(), "Caption", {0.0f, -70.0f}, {240.0f, 50.0f}, caption, 34.0f, kInk);
   GameObject* ad =
       ui::CreateUIObject("AdsIcon", button->gameObject(), ui::kCenter, ui::kCenter, {62.0f, 62.0f}, {80.0f, 56.0f});
@@ -257,18 +250,16 @@ void BuildPlayArea(UIController& controller, HomeScreenPanel& home, GameObject* 
   home.classicStart = RoundBox("classic start", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 520, 180, 80.0f);
   home.gravityStart =
       RoundBox("gravity start", {0.75f, 0.55f, 1.0f, 1.0f}, {0.45f, 0.25f, 0.8f, 1.0f}, 520, 180, 80.0f);
-  home.startBtn = MenuButton("startBtn", screen, {}, {520.0f, 180.0f}, home.classicStart, "PLAY");
+  home.startBtn = MenuButton("startBtn", screen, {}, {520.0f, 180.0f}, home.classicStart, "PLAY", {}, 90.0f);
   Pin(home.startBtn->gameObject(), ui::kBottom, {0.0f, kStartHeight});
-  home.startBtn->gameObject()->Find("Caption")->GetComponent<engine::Text>()->fontSize = 90.0f;
   home.preShieldButton = BoostButton("preShieldButton", screen, {}, "Shield", "shield", home.preShieldAdsIcon);
   Pin(home.preShieldButton->gameObject(), ui::kBottom, {-330.0f, kBoostRowHeight});
   home.preRocketButton = BoostButton("preRocketButton", screen, {}, "Balloon", "balloon", home.preRocketAdsIcon);
   Pin(home.preRocketButton->gameObject(), ui::kBottom, {330.0f, kBoostRowHeight});
-  engine::Button* swap =
-      MenuButton("swapModeButton", screen, {}, {300.0f, 100.0f},
-                 RoundBox("swap", {0.45f, 0.7f, 1.0f, 1.0f}, {0.2f, 0.45f, 0.85f, 1.0f}, 300, 110, 50.0f), "MODE");
+  engine::Button* swap = MenuButton(
+      "swapModeButton", screen, {}, {300.0f, 100.0f},
+      RoundBox("swap", {0.45f, 0.7f, 1.0f, 1.0f}, {0.2f, 0.45f, 0.85f, 1.0f}, 300, 110, 50.0f), "MODE", {}, 44.0f);
   Pin(swap->gameObject(), ui::kBottom, {0.0f, kBoostRowHeight});
-  swap->gameObject()->Find("Caption")->GetComponent<engine::Text>()->fontSize = 44.0f;
   controller.swapModeButton = swap;
   for (auto [banner, text, top, bottom] :
        {std::tuple{&controller.classicBanner, "CLASSIC MODE", Color{1.0f, 0.75f, 0.35f, 1.0f},
@@ -349,11 +340,7 @@ void BuildTransition(UIController& controller, GameObject* mainLayer, GameObject
   GameObject* cover = ui::CreateStretched("TransitionPanel", layer);
   ui::AddImage(cover, {0.98f, 0.86f, 0.62f, 1.0f});
   GameObject* figure = ui::CreateUIObject("Capybara", cover, ui::kCenter, ui::kCenter, {0.0f, 60.0f}, {480.0f, 400.0f});
-  auto* capybara = figure->AddComponent<engine::SkeletonGraphic>();
-  capybara->figure = "capybara";
-  capybara->initialSkin = "cat_1";
-  capybara->initialAnimation = "run";
-  capybara->unscaledTime = true;
+  AddFigure(figure, "capybara", PlayerData::kStartingSkin, "run")->unscaledTime = true;
   Label(cover, "Loading", {0.0f, -260.0f}, {800.0f, 120.0f}, "Loading...", 72.0f);
   cover->SetActive(false);
   auto* transition = cover->AddComponent<TransitionPanel>();
@@ -368,10 +355,7 @@ engine::PrefabPtr GoldPrefab() {
                                                            engine::Transform& t = root.transform();
                                                            t.isRect = true;
                                                            t.rect.sizeDelta = {80.0f, 80.0f};
-                                                           auto* coin = root.AddComponent<engine::SkeletonGraphic>();
-                                                           coin->figure = "coin";
-                                                           coin->initialSkin = "default";
-                                                           coin->initialAnimation = "idle";
+                                                           AddFigure(&root, "coin");
                                                          }});
 }
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "data/PlayerData.h"
 #include "engine/Assert.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
-#include "engine/Canvas.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -19,6 +19,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
+#include "engine/UIBuild.h"
 #include "run/Block.h"
 #include "run/Character.h"
 #include "run/CoinBag.h"
@@ -28,58 +29,29 @@
 #include "run/PatternMoving.h"
 #include "run/Spawner.h"
 #include "scenes/GameplayInterface.h"
+#include "scenes/InterfaceKit.h"
 #include "scenes/LongLivedServices.h"
 #include "scenes/RunEndInterface.h"
 #include "scenes/RunHookup.h"
+#include "scenes/RunTuning.h"
 #include "ui/UIController.h"
 
 namespace {
 
+namespace ui = engine::ui;
+using namespace run_tuning;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using kit::AddWorldFigure;
 
-// World layout, in world units. The view is 12.8 tall and 7.2 wide (portrait).
-constexpr float kViewHalfHeight = 6.4f;
-constexpr float kViewHalfWidth = 3.6f;
-constexpr float kStep = 0.7f;
-constexpr float kBlockWidth = 1.6f;
-constexpr int kStartingBlocks = 7;
-// Where the capybara's feet stand: the top of the tower.
-constexpr float kTowerTop = -2.2f;
-constexpr float kSpawnX = 3.8f;
-constexpr float kCoinBagHeight = 0.7f;
 constexpr const char* kDefaultThemePicture = "Themes/506";
-
-// The jump: world gravity times the capybara's gravity scale is 9.5 units/s²; a jump of
-// 6.5 units/s rises about 2.2 units and stays over one block's height for about 1.1 s,
-// long enough for the slowest block to pass under the capybara and centre.
-constexpr Vec2 kWorldGravity{0.0f, -1.9f};
-constexpr float kGravityScale = 5.0f;
-constexpr float kJumpStrength = 6.5f;
-// The feet take the landings; the hit area is wider, so a sliding block reaches it a whole
-// physics step before it could reach the feet, and starts higher than a falling capybara
-// can sink into a loose block in one step, so it never touches the block being landed on.
-constexpr Vec2 kFeetSize{0.3f, 0.1f};
-constexpr Vec2 kHitAreaSize{0.7f, 0.75f};
-constexpr float kHitAreaBottom = 0.15f;
 
 GameObject* Create(const std::string& name, GameObject* parent = nullptr, Vec3 position = {}) {
   GameObject* object = GameObject::Create(name, parent);
   object->transform().SetLocalPosition(position);
   return object;
-}
-
-engine::SkeletonAnimation* AddFigure(GameObject& object, const std::string& figure, const std::string& skin,
-                                     const std::string& animation, bool loop, int order) {
-  auto* skeleton = object.AddComponent<engine::SkeletonAnimation>();
-  skeleton->figure = figure;
-  skeleton->initialSkin = skin;
-  skeleton->initialAnimation = animation;
-  skeleton->initialLoop = loop;
-  skeleton->sortingOrder = order;
-  return skeleton;
 }
 
 engine::SpriteRenderer* AddSprite(GameObject& object, engine::Sprite sprite, int order, Color color = Color::White()) {
@@ -110,10 +82,10 @@ engine::Sprite StickSprite() {
 // The block's look: the normal tofu, three buff looks and the two sticks, which both sit on
 // the block's right and so push from the left once the block is mirrored.
 void BuildBlockLook(GameObject& root, Block& block) {
-  constexpr float kLookScaleY = kStep / 0.8f;
+  constexpr float kLookScaleY = kStep / kTofuFigureHeight;
   GameObject* normal = Create("Normal", &root);
   normal->transform().SetLocalScale({1.0f, kLookScaleY, 1.0f});
-  AddFigure(*normal, "tofu", "tofu_13", "idle", true, 0);
+  AddWorldFigure(normal, "tofu", "tofu_13", "idle", 0);
   block.normalSkin = normal;
   struct Buff {
     const char* name;
@@ -125,7 +97,7 @@ void BuildBlockLook(GameObject& root, Block& block) {
         Buff{"Reward", "boost_gift", block.rewardSkin}}) {
     GameObject* display = Create(buff.name, &root);
     display->transform().SetLocalScale({1.0f, kLookScaleY, 1.0f});
-    AddFigure(*display, "tofu", buff.skin, "idle", true, 0);
+    AddWorldFigure(display, "tofu", buff.skin, "idle", 0);
     display->SetActive(false);
     buff.display = display;
   }
@@ -145,7 +117,7 @@ void BuildBlock(GameObject& root, bool gravity) {
     auto* body = root.AddComponent<engine::Rigidbody2D>();
     body->SetBodyType(engine::RigidbodyType2D::Kinematic);
     body->SetGravityScale(kGravityScale);
-    body->SetMass(4.0f);
+    body->SetMass(kGravityBlockMass);
   }
   BuildBlockLook(root, *block);
 }
@@ -153,11 +125,11 @@ void BuildBlock(GameObject& root, bool gravity) {
 void BuildCoinBag(GameObject& root) {
   auto* bag = root.AddComponent<CoinBag>();
   auto* area = root.AddComponent<engine::CircleCollider2D>();
-  area->SetRadius(0.4f);
+  area->SetRadius(kCoinBagRadius);
   area->SetIsTrigger(true);
   GameObject* body = Create("Body", &root);
   body->transform().SetLocalScale({1.4f, 1.4f, 1.0f});
-  AddFigure(*body, "coin", "default", "idle", true, 500);
+  AddWorldFigure(body, "coin", "default", "idle", 500);
   bag->mainBody = body;
   GameObject* taken = Create("Taken", &root);
   auto* burst = AddBurst(*taken, {1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 1.0f, 0.7f, 1.0f}, 501);
@@ -222,6 +194,15 @@ void BuildBackgrounds(GameController& controller) {
   controller.fountain = AddSprite(*fountain, {}, -180);
 }
 
+void SetPace(GameController& controller) {
+  controller.delayStart = kDelayStart;
+  controller.minSlideTime = kMinSlideTime;
+  controller.minSlideConst = kMinSlideConst;
+  controller.maxSlideTime = kMaxSlideTime;
+  controller.moveDownRange = kStep;
+  controller.affectedBlock = kAffectedBlock;
+}
+
 void SetColours(GameController& c) {
   c.bg1 = {1.0f, 1.0f, 1.0f, 1.0f};
   c.bg2 = {1.0f, 0.93f, 0.85f, 1.0f};
@@ -264,7 +245,7 @@ void BuildTower(GameController& controller) {
 }
 
 Spawner* BuildSpawner(GameController& controller) {
-  GameObject* object = Create("Spawner", nullptr, {0.0f, kTowerTop + 0.3f, 0.0f});
+  GameObject* object = Create("Spawner", nullptr, {0.0f, kTowerTop + kContinueHeight, 0.0f});
   auto* spawner = object->AddComponent<Spawner>();
   float y = kTowerTop + kStep * 0.5f;
   spawner->spawnPoint1 = Create("SpawnPoint1", object->parent(), {-kSpawnX, y, 0.0f});
@@ -295,16 +276,16 @@ void BuildCapybara() {
 
   // The body figure comes first: the capybara takes the first figure among its children.
   GameObject* bodyLayer = Create("Body", root);
-  AddFigure(*bodyLayer, "capybara", "cat_1", "main", true, 20);
+  AddWorldFigure(bodyLayer, "capybara", PlayerData::kStartingSkin, "main", 20);
   GameObject* accessoryLayer = Create("Accessory", root);
-  auto* accessory = AddFigure(*accessoryLayer, "accessory", "300", "main", true, 22);
+  auto* accessory = AddWorldFigure(accessoryLayer, "accessory", PlayerData::kStartingAccessory, "main", 22);
   GameObject* toolLayer = Create("Tool", root);
-  auto* tool = AddFigure(*toolLayer, "tool", "1000", "main", true, 21);
+  auto* tool = AddWorldFigure(toolLayer, "tool", PlayerData::kStartingTool, "main", 21);
   GameObject* shieldObject = Create("Shield", root);
-  auto* shield = AddFigure(*shieldObject, "shield", "default", "idle", true, 23);
+  auto* shield = AddWorldFigure(shieldObject, "shield", "default", "idle", 23);
   shieldObject->SetActive(false);
   GameObject* balloonObject = Create("Balloon", root, {0.0f, 0.8f, 0.0f});
-  auto* balloon = AddFigure(*balloonObject, "balloon", "default", "idle", true, 20);
+  auto* balloon = AddWorldFigure(balloonObject, "balloon", "default", "idle", 20);
   balloonObject->SetActive(false);
   GameObject* comboVfx = Create("ComboVFX", root, {0.0f, 0.5f, 0.0f});
   auto* comboBurst = AddBurst(*comboVfx, {1.0f, 0.6f, 0.1f, 1.0f}, {1.0f, 1.0f, 0.4f, 1.0f}, 30);
@@ -348,62 +329,36 @@ void BuildWorldEffects(GameController& controller) {
 
 // ---------------------------------------------------------------- canvas
 
-GameObject* CreateUI(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  GameObject* object = GameObject::Create(name, parent);
-  engine::Transform& t = object->transform();
-  t.isRect = true;
-  t.rect.anchorMin = anchor;
-  t.rect.anchorMax = anchor;
-  t.rect.anchoredPosition = position;
-  t.rect.sizeDelta = size;
-  return object;
-}
-
-GameObject* CreateStretchedUI(const std::string& name, GameObject* parent) {
-  GameObject* object = CreateUI(name, parent, {0.5f, 0.5f}, {}, {});
-  object->transform().rect.anchorMin = {0.0f, 0.0f};
-  object->transform().rect.anchorMax = {1.0f, 1.0f};
-  return object;
-}
-
-engine::Text* AddLabel(GameObject& object, const std::string& text, float size, Color color = Color::White()) {
-  auto* label = object.AddComponent<engine::Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->bold = true;
-  label->color = color;
-  return label;
-}
-
 void BuildCanvas(GameController& controller) {
-  GameObject* canvas = CreateStretchedUI("Canvas", nullptr);
-  canvas->AddComponent<engine::Canvas>();
-  GameObject* score = CreateUI("ScoreText", canvas, {0.5f, 1.0f}, {0.0f, -260.0f}, {800.0f, 220.0f});
-  controller.scoreText = AddLabel(*score, "0", 170.0f);
+  GameObject* canvas = ui::CreateCanvas("Canvas");
+  GameObject* score = ui::CreateUIObject("ScoreText", canvas, ui::kTop, ui::kTop, {0.0f, -260.0f}, {800.0f, 220.0f});
+  controller.scoreText = kit::AddLabel(score, "0", 170.0f, Color::White());
   score->SetActive(false);
 
-  GameObject* comboObject = CreateUI("Combo", canvas, {0.5f, 0.5f}, {260.0f, 200.0f}, {300.0f, 140.0f});
+  GameObject* comboObject =
+      ui::CreateUIObject("Combo", canvas, ui::kCenter, ui::kCenter, {260.0f, 200.0f}, {300.0f, 140.0f});
   auto* combo = comboObject->AddComponent<Combo>();
-  combo->comboText = AddLabel(*comboObject, "+1", 110.0f, {1.0f, 0.85f, 0.2f, 1.0f});
-  combo->showSeconds = 0.6f;
+  combo->comboText = kit::AddLabel(comboObject, "+1", 110.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+  combo->showSeconds = kComboPopupSeconds;
   comboObject->SetActive(false);
   controller.comboFX = combo;
 
-  GameObject* coins = CreateUI("CoinCollectFX", canvas, {0.5f, 0.5f}, {0.0f, 420.0f}, {160.0f, 160.0f});
-  auto* coinFigure = coins->AddComponent<engine::SkeletonGraphic>();
-  coinFigure->figure = "coin";
-  coinFigure->initialSkin = "default";
-  coins->AddComponent<CoinFX>()->anim = coinFigure;
+  GameObject* coins =
+      ui::CreateUIObject("CoinCollectFX", canvas, ui::kCenter, ui::kCenter, {0.0f, 420.0f}, {160.0f, 160.0f});
+  // No animation of its own: CoinFX plays the pick-up whenever the effect is shown.
+  coins->AddComponent<CoinFX>()->anim = kit::AddFigure(coins, "coin", "default", "");
   coins->SetActive(false);
   controller.coinCollectFX = coins;
 
   auto* ui = canvas->AddComponent<UIController>();
-  GameObject* startIcon = CreateUI("StartIcon", canvas, {0.5f, 0.5f}, {0.0f, 500.0f}, {900.0f, 160.0f});
-  AddLabel(*startIcon, "TAP TO JUMP!", 96.0f, {1.0f, 0.95f, 0.6f, 1.0f});
+  GameObject* startIcon =
+      ui::CreateUIObject("StartIcon", canvas, ui::kCenter, ui::kCenter, {0.0f, 500.0f}, {900.0f, 160.0f});
+  kit::AddLabel(startIcon, "TAP TO JUMP!", 96.0f, {1.0f, 0.95f, 0.6f, 1.0f});
   startIcon->SetActive(false);
   ui->startIcon = startIcon;
-  GameObject* warning = CreateUI("WarningAd", canvas, {0.5f, 0.5f}, {0.0f, 300.0f}, {900.0f, 160.0f});
-  AddLabel(*warning, "An ad is coming up", 72.0f);
+  GameObject* warning =
+      ui::CreateUIObject("WarningAd", canvas, ui::kCenter, ui::kCenter, {0.0f, 300.0f}, {900.0f, 160.0f});
+  kit::AddLabel(warning, "An ad is coming up", 72.0f, Color::White());
   warning->SetActive(false);
   ui->warningAd = warning;
 
@@ -432,16 +387,11 @@ constexpr ThemeEffect kThemeEffects[] = {
 constexpr float kEffectPictureScale = 2.0f;
 
 GameObject* BuildThemeEffect(GameObject* canvas, const ThemeEffect& effect) {
-  GameObject* frame = GameObject::Create(std::string("ThemeEffect ") + effect.theme, canvas);
-  engine::RectTransform& area = frame->transform().rect;
-  frame->transform().isRect = true;
-  area.anchorMin = {0.0f, 0.0f};
-  area.anchorMax = {1.0f, effect.bandHeight > 0.0f ? 0.0f : 1.0f};
-  area.pivot = {0.5f, 0.0f};
-  area.sizeDelta = {0.0f, effect.bandHeight};
+  GameObject* frame = ui::CreateUIObject(std::string("ThemeEffect ") + effect.theme, canvas, ui::kBottomLeft,
+                                         {1.0f, effect.bandHeight > 0.0f ? 0.0f : 1.0f}, {}, {0.0f, effect.bandHeight});
+  frame->transform().rect.pivot = ui::kBottom;
   engine::Sprite sprite = engine::Sprite::Load(std::string("ThemeEffects/") + effect.theme);
-  GameObject* picture = GameObject::Create("Pattern", frame);
-  picture->transform().isRect = true;
+  GameObject* picture = ui::CreateUIObject("Pattern", frame);
   engine::RectTransform& placement = picture->transform().rect;
   // A pattern sliding across starts at the frame's left edge; one rising or falling is
   // centred, so a wider window keeps it in the middle.
@@ -463,8 +413,7 @@ GameObject* BuildThemeEffect(GameObject* canvas, const ThemeEffect& effect) {
 
 // Under every menu and label, over the world: the effects lie over the whole scene.
 void BuildThemeEffects(GameController& controller) {
-  GameObject* canvas = CreateStretchedUI("ThemeEffects", nullptr);
-  canvas->AddComponent<engine::Canvas>()->sortingOrder = -1;
+  GameObject* canvas = ui::CreateCanvas("ThemeEffects", -1);
   for (const ThemeEffect& effect : kThemeEffects)
     controller.challengeEffects.emplace_back(BuildThemeEffect(canvas, effect));
 }
@@ -477,6 +426,7 @@ void BuildGameplayScene(engine::Scene&) {
   BuildCamera();
   GameObject* controllerObject = Create("GameController");
   auto* controller = controllerObject->AddComponent<GameController>();
+  SetPace(*controller);
   SetColours(*controller);
   BuildBackgrounds(*controller);
   BuildTower(*controller);

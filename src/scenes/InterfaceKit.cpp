@@ -1,12 +1,13 @@
 #include "scenes/InterfaceKit.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
+#include "data/PlayerData.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ShapePainter.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonGraphic.h"
 #include "engine/Text.h"
 #include "engine/UIBuild.h"
@@ -19,56 +20,25 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-namespace {
-
-float Smooth(float edge, float distance) { return std::clamp(edge - distance + 0.5f, 0.0f, 1.0f); }
-
-}  // namespace
-
 engine::Sprite RoundBox(const std::string& name, Color top, Color bottom, int width, int height, float radius) {
-  Color rim{bottom.r * 0.7f, bottom.g * 0.7f, bottom.b * 0.7f, 1.0f};
-  return engine::Sprite::Paint(name, width, height, [=](int x, int y) {
-    float w = static_cast<float>(width);
-    float h = static_cast<float>(height) - 10.0f;
-    float px = static_cast<float>(x) + 0.5f;
-    float py = static_cast<float>(y) + 0.5f;
-    auto inside = [&](float ox, float oy, float ow, float oh, float r) {
-      float qx = std::max(std::fabs(px - (ox + ow * 0.5f)) - (ow * 0.5f - r), 0.0f);
-      float qy = std::max(std::fabs(py - (oy + oh * 0.5f)) - (oh * 0.5f - r), 0.0f);
-      return Smooth(r, std::sqrt(qx * qx + qy * qy));
-    };
-    float body = inside(0.0f, 0.0f, w, h, radius);
-    float shadow = inside(0.0f, 10.0f, w, h, radius);
-    float inner = inside(8.0f, 8.0f, w - 16.0f, h - 18.0f, std::max(radius - 8.0f, 1.0f));
-    Color fill = engine::Lerp(top, bottom, py / h);
-    Color c = engine::Lerp(rim, fill, inner);
-    c.a = body;
-    if (body < 1.0f) {
-      Color s{0.0f, 0.0f, 0.0f, 0.25f * shadow};
-      return body > 0.0f ? engine::Lerp(s, c, body) : s;
-    }
-    return c;
-  });
+  return engine::ShapePainter::RoundBox(name, top, bottom, width, height, radius);
 }
 
 engine::Sprite Circle(const std::string& name, Color fill, int size) {
-  return engine::Sprite::Paint(name, size, size, [=](int x, int y) {
-    float r = static_cast<float>(size) * 0.5f;
-    float dx = static_cast<float>(x) + 0.5f - r;
-    float dy = static_cast<float>(y) + 0.5f - r;
-    Color c = fill;
-    c.a *= Smooth(r - 1.0f, std::sqrt(dx * dx + dy * dy));
-    return c;
-  });
+  return engine::ShapePainter::Circle(name, fill, size);
 }
 
 engine::Sprite Icon(const std::string& item) { return engine::Sprite::Load("IconShop/" + item); }
 
-engine::Text* Label(GameObject* parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
-                    float fontSize, Color color) {
-  engine::Text* label = ui::CreateText(name, parent, position, size, text, fontSize, color);
+engine::Text* AddLabel(GameObject* object, const std::string& text, float fontSize, Color color) {
+  engine::Text* label = ui::AddText(object, text, fontSize, color);
   label->bold = true;
   return label;
+}
+
+engine::Text* Label(GameObject* parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
+                    float fontSize, Color color) {
+  return AddLabel(ui::CreateUIObject(name, parent, ui::kCenter, ui::kCenter, position, size), text, fontSize, color);
 }
 
 engine::Button* MenuButton(const std::string& name, GameObject* parent, Vec2 position, Vec2 size,
@@ -109,22 +79,40 @@ NotifiBtn* BadgeButton(const std::string& name, GameObject* parent, Vec2 positio
   return button;
 }
 
+namespace {
+
+template <typename FigureView>
+FigureView* AddFigureView(GameObject* object, const std::string& figure, const std::string& skin,
+                          const std::string& animation, bool loop) {
+  auto* view = object->AddComponent<FigureView>();
+  view->figure = figure;
+  view->initialSkin = skin;
+  view->initialAnimation = animation;
+  view->initialLoop = loop;
+  return view;
+}
+
+}  // namespace
+
 engine::SkeletonGraphic* AddFigure(GameObject* object, const std::string& figure, const std::string& skin,
-                                   const std::string& animation) {
-  auto* graphic = object->AddComponent<engine::SkeletonGraphic>();
-  graphic->figure = figure;
-  graphic->initialSkin = skin;
-  graphic->initialAnimation = animation;
-  return graphic;
+                                   const std::string& animation, bool loop) {
+  return AddFigureView<engine::SkeletonGraphic>(object, figure, skin, animation, loop);
+}
+
+engine::SkeletonAnimation* AddWorldFigure(GameObject* object, const std::string& figure, const std::string& skin,
+                                          const std::string& animation, int sortingOrder, bool loop) {
+  engine::SkeletonAnimation* view = AddFigureView<engine::SkeletonAnimation>(object, figure, skin, animation, loop);
+  view->sortingOrder = sortingOrder;
+  return view;
 }
 
 void CapybaraFigures(GameObject* parent, const std::string& name, Vec2 position, Vec2 size,
                      engine::Ref<engine::SkeletonGraphic>& body, engine::Ref<engine::SkeletonGraphic>& accessory,
                      engine::Ref<engine::SkeletonGraphic>& tool) {
   GameObject* root = ui::CreateUIObject(name, parent, ui::kCenter, ui::kCenter, position, size);
-  body = AddFigure(ui::CreateStretched("Body", root), "capybara", "cat_1", "main");
-  accessory = AddFigure(ui::CreateStretched("Accessory", root), "accessory", "300", "main");
-  tool = AddFigure(ui::CreateStretched("Tool", root), "tool", "1000", "main");
+  body = AddFigure(ui::CreateStretched("Body", root), "capybara", PlayerData::kStartingSkin, "main");
+  accessory = AddFigure(ui::CreateStretched("Accessory", root), "accessory", PlayerData::kStartingAccessory, "main");
+  tool = AddFigure(ui::CreateStretched("Tool", root), "tool", PlayerData::kStartingTool, "main");
 }
 
 PopupFrame Popup(GameObject* layer, const std::string& name, const std::string& title, Vec2 size) {

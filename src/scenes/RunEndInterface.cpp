@@ -1,12 +1,11 @@
 #include "scenes/RunEndInterface.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ShapePainter.h"
 #include "engine/SkeletonGraphic.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
@@ -15,6 +14,7 @@
 #include "run/PauseGame.h"
 #include "run/RunGoldCounter.h"
 #include "run/WinPanel.h"
+#include "scenes/InterfaceKit.h"
 #include "ui/TransitionPanel.h"
 #include "ui/UIController.h"
 
@@ -32,31 +32,13 @@ constexpr Color kGreen{0.35f, 0.75f, 0.3f, 1.0f};
 constexpr Color kCaption{0.65f, 0.5f, 0.35f, 1.0f};
 constexpr Color kRingBack{0.88f, 0.82f, 0.72f, 1.0f};
 
-float Smooth(float edge, float value) { return std::clamp(0.5f + (edge - value), 0.0f, 1.0f); }
-
 // A white box with rounded corners, painted at a quarter of its canvas size.
 engine::Sprite RoundedBox(int width, int height, int radius) {
-  std::string name = "rounded " + std::to_string(width) + "x" + std::to_string(height);
-  return engine::Sprite::Paint(name, width, height, [width, height, radius](int x, int y) {
-    float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius), static_cast<float>(width - radius));
-    float cy =
-        std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius), static_cast<float>(height - radius));
-    float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
-    float alpha = Smooth(static_cast<float>(radius), std::sqrt(dx * dx + dy * dy));
-    return Color{1.0f, 1.0f, 1.0f, alpha};
-  });
+  return engine::ShapePainter::WhiteRoundBox("rounded " + std::to_string(width) + "x" + std::to_string(height), width,
+                                             height, radius);
 }
 
-engine::Sprite Ring() {
-  constexpr int kSize = 160;
-  return engine::Sprite::Paint("countdown ring", kSize, kSize, [](int x, int y) {
-    float half = kSize * 0.5f;
-    float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
-    float distance = std::sqrt(dx * dx + dy * dy);
-    float alpha = std::min(Smooth(half - 1.0f, distance), 1.0f - Smooth(half * 0.74f, distance));
-    return Color{1.0f, 1.0f, 1.0f, alpha};
-  });
-}
+engine::Sprite Ring() { return engine::ShapePainter::WhiteRing("countdown ring", 160, 0.74f); }
 
 GameObject* Box(const std::string& name, GameObject* parent, Vec2 position, Vec2 size, Color color) {
   GameObject* object = ui::CreateUIObject(name, parent, ui::kCenter, ui::kCenter, position, size);
@@ -130,10 +112,7 @@ void BuildResultCard(FailPopup& popup, GameObject* root) {
   popup.newBestMark = mark;
   popup.txtResultBest = Label("Best", card, {0.0f, -140.0f}, {700.0f, 80.0f}, "", 56.0f, kCaption);
   GameObject* coin = ui::CreateUIObject("Coin", card, ui::kCenter, ui::kCenter, {-50.0f, -260.0f}, {90.0f, 90.0f});
-  auto* figure = coin->AddComponent<engine::SkeletonGraphic>();
-  figure->figure = "coin";
-  figure->initialSkin = "default";
-  figure->initialAnimation = "idle";
+  kit::AddFigure(coin, "coin");
   popup.txtRunGold = Label("Gold", card, {80.0f, -260.0f}, {200.0f, 90.0f}, "+0", 72.0f, kBrown);
   popup.txtRunGold->alignment = engine::TextAlignment::Left;
   card->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/PlayerData.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -65,10 +66,10 @@ void PlaceAt(engine::Component* component, Vec2 anchor, Vec2 position) {
 }
 
 void BuildHeader(StorePanel& store, GameObject* area) {
-  engine::Button* back = kit::MenuButton(
-      "backBtn", area, {0.0f, 0.0f}, {220.0f, 120.0f},
-      RoundBox("store back", {1.0f, 0.62f, 0.35f, 1.0f}, {0.9f, 0.42f, 0.2f, 1.0f}, 220, 130, 50.0f), "BACK");
-  back->gameObject()->Find("Caption")->GetComponent<engine::Text>()->fontSize = 48.0f;
+  engine::Button* back =
+      kit::MenuButton("backBtn", area, {0.0f, 0.0f}, {220.0f, 120.0f},
+                      RoundBox("store back", {1.0f, 0.62f, 0.35f, 1.0f}, {0.9f, 0.42f, 0.2f, 1.0f}, 220, 130, 50.0f),
+                      "BACK", {}, 48.0f);
   PlaceAt(back, ui::kTopLeft, {150.0f, -110.0f});
   store.backBtn = back;
   store.backButton = back;
@@ -94,12 +95,11 @@ void BuildStage(StorePanel& store, GameObject* area) {
   ui::AddImage(floor, {0.62f, 0.4f, 0.27f, 1.0f});
 
   GameObject* machine = Anchored("Machine", area, ui::kBottom, {0.5f, 0.0f}, {kMachineX, kFloorY}, kMachineSize);
-  store.anim = kit::AddFigure(machine, "machine", "default", "no_start");
-  store.anim->initialLoop = false;
+  store.anim = kit::AddFigure(machine, "machine", "default", "no_start", false);
 
   GameObject* capybara =
       Anchored("Character", area, ui::kBottom, {0.5f, 0.0f}, {StorePanel::kCharacterStartX, kFloorY}, kCharacterSize);
-  store.character = kit::AddFigure(capybara, "capybara", "cat_1", "run");
+  store.character = kit::AddFigure(capybara, "capybara", PlayerData::kStartingSkin, "run");
 }
 
 // The trade: its caption over the price with a coin.

@@ -290,7 +290,8 @@ int HomeScreenPanel::CountHouseItems(const PlayerData& data) {
   for (const SaveDataItem& entry : data.collections) {
     bool owned = entry.status == Status::HasClaim || entry.status == Status::HasUsed;
     bool furnishing = entry.type == ItemType::TofuSkin || entry.type == ItemType::Theme;
-    bool starting = entry.name == "cat_1" || entry.name == "300" || entry.name == "1000";
+    bool starting = entry.name == PlayerData::kStartingSkin || entry.name == PlayerData::kStartingAccessory ||
+                    entry.name == PlayerData::kStartingTool;
     if (owned && !furnishing && !starting && ++count >= kHouseUnlockItems) break;
   }
   return count;

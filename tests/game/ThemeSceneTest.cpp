@@ -23,6 +23,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/WallClock.h"
+#include "run/Character.h"
 #include "run/GameController.h"
 #include "run/PatternMoving.h"
 #include "scenes/Scenes.h"
@@ -159,6 +160,22 @@ TEST_F(ThemeSceneTest, EachThemeSwitchesOnOnlyItsOwnMovingEffect) {
     ASSERT_NE(mover->bg.get(), nullptr) << effect->name();
     EXPECT_TRUE(mover->bg->sprite.loaded()) << effect->name() << " has no picture";
   }
+}
+
+// Small test scenes build a run without the scene builder, so the run components must
+// start with the values the game plays with.
+TEST_F(ThemeSceneTest, TheRunComponentsStartWithTheValuesTheSceneTunesThemTo) {
+  LoadScene();
+  const GameController controllerDefaults;
+  EXPECT_EQ(controller->delayStart, controllerDefaults.delayStart);
+  EXPECT_EQ(controller->minSlideTime, controllerDefaults.minSlideTime);
+  EXPECT_EQ(controller->minSlideConst, controllerDefaults.minSlideConst);
+  EXPECT_EQ(controller->maxSlideTime, controllerDefaults.maxSlideTime);
+  EXPECT_EQ(controller->moveDownRange, controllerDefaults.moveDownRange);
+  EXPECT_EQ(controller->affectedBlock, controllerDefaults.affectedBlock);
+  ASSERT_NE(controller->character.get(), nullptr);
+  const Character characterDefaults;
+  EXPECT_EQ(controller->character->jumpStrength, characterDefaults.jumpStrength);
 }
 
 TEST_F(ThemeSceneTest, TheShownEffectSlidesItsPatternAndWrapsRoundWithinOneRepeat) {
