@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/DataManager.h"
+#include "engine/Assert.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -151,7 +152,8 @@ void GameController::FitBackground() {
 }
 
 void GameController::Start() {
-  if (dataManager && dataManager->challengeType != 0) return;
+  ENGINE_ASSERT(dataManager);
+  if (dataManager->challengeType != 0) return;
   PlayerData& record = dataManager->playerData;
   SetSkinBlocks(record.TOFU_SKIN, true);
   SetTheme(record.initedHalloweenBG ? record.THEME : "506", true);
@@ -165,6 +167,7 @@ void GameController::OnDestroy() {
 // ---------------------------------------------------------------- the run
 
 void GameController::OnStartGame() {
+  ENGINE_ASSERT(dataManager);
   PlayerData& record = dataManager->playerData;
   record.playedGames += 1;
   if (character) character->StartGame();
@@ -207,7 +210,7 @@ void GameController::OnStartGame() {
   }
   FirebaseController::Instance()->TrackEvent("level_start", "level", std::to_string(dataManager->CurLevel()));
   UIController* ui = UIController::Instance();
-  if (ui && ui->startIcon) {
+  if (ui->startIcon) {
     engine::Ref<engine::GameObject> icon = ui->startIcon;
     Ultils::ShowBtn(icon->transform());
     engine::tween::DelayedCall(kStartIconSeconds,
@@ -391,20 +394,18 @@ void GameController::SetBlockCount(int value) {
 
 engine::Routine GameController::InterstitialBreak() {
   UIController* ui = UIController::Instance();
-  if (ui && ui->warningAd) ui->warningAd->SetActive(true);
+  if (ui->warningAd) ui->warningAd->SetActive(true);
   co_await engine::WaitForSecondsRealtime{kWarningSeconds};
   ui = UIController::Instance();
-  if (ui && ui->warningAd) ui->warningAd->SetActive(false);
-  AdsController::Instance()->ShowInterstitial([](bool) {
-    if (PauseGame* pause = PauseGame::Instance()) pause->OnPauseGame();
-  });
+  if (ui->warningAd) ui->warningAd->SetActive(false);
+  AdsController::Instance()->ShowInterstitial([](bool) { PauseGame::Instance()->OnPauseGame(); });
 }
 
 // ---------------------------------------------------------------- losing, continuing, finishing
 
 void GameController::OnLosing() {
   UIController* ui = UIController::Instance();
-  if (ui && ui->failPopup) {
+  if (ui->failPopup) {
     ui->failPopup->Show();
   } else {
     engine::Log::Error("The run was lost but the scene has no fail popup");
