@@ -59,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(end == std::string_view::npos ? std::string_view() : input.substr(end + 1));
 
   AdsController& ads = *world.ads;
-  ads.nativeAdDatas.clear();
+  ads.native.nativeAdDatas.clear();
   ads.ReceiveMessage(method, text);
   ads.StopAllCoroutines();
 
   long long id = 0;
-  if (method == "OnGetNativeAd" && !ads.nativeAdDatas.empty()) {
-    if (!ExpectedId(text, id) || ads.nativeAdDatas.back().id != id) std::abort();
+  if (method == "OnGetNativeAd" && !ads.native.nativeAdDatas.empty()) {
+    if (!ExpectedId(text, id) || ads.native.nativeAdDatas.back().id != id) std::abort();
   }
   return 0;
 }

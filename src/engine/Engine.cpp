@@ -312,7 +312,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
   buildTarget_ = nullptr;
   EndBuild();
   std::vector<SceneManager::ActiveSceneChanged> listeners;
-  for (auto& [id, listener] : sceneListeners_) listeners.push_back(listener);
+  for (auto& [id, listener] : *sceneListeners_) listeners.push_back(listener);
   for (auto& listener : listeners) listener(previous, name);
   return true;
 }
@@ -359,11 +359,19 @@ void Engine::ProcessSceneLoads() {
 
 int Engine::AddActiveSceneChangedListener(SceneManager::ActiveSceneChanged listener) {
   int id = nextListenerId_++;
-  sceneListeners_[id] = std::move(listener);
+  (*sceneListeners_)[id] = std::move(listener);
   return id;
 }
 
-void Engine::RemoveActiveSceneChangedListener(int listenerId) { sceneListeners_.erase(listenerId); }
+void Engine::RemoveActiveSceneChangedListener(int listenerId) { sceneListeners_->erase(listenerId); }
+
+Subscription Engine::ConnectActiveSceneChanged(SceneManager::ActiveSceneChanged listener) {
+  int id = AddActiveSceneChangedListener(std::move(listener));
+  std::weak_ptr<std::map<int, SceneManager::ActiveSceneChanged>> listeners = sceneListeners_;
+  return Subscription([listeners, id] {
+    if (auto live = listeners.lock()) live->erase(id);
+  });
+}
 
 void Engine::PostMessage(std::string objectName, std::string method, std::string text) {
   std::lock_guard lock(messageMutex_);

@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/Subscription.h"
 
 namespace engine {
 
@@ -73,6 +74,8 @@ class Engine {
   Scene& persistentScene() { return *persistent_; }
   int AddActiveSceneChangedListener(SceneManager::ActiveSceneChanged listener);
   void RemoveActiveSceneChangedListener(int listenerId);
+  // Listens for as long as the returned token lives, which may outlive the engine.
+  [[nodiscard]] Subscription ConnectActiveSceneChanged(SceneManager::ActiveSceneChanged listener);
   void MoveToPersistentScene(GameObject& object);
 
   // While a build is open, new components wait to wake until it closes.
@@ -128,7 +131,9 @@ class Engine {
   std::map<std::string, SceneManager::Builder> builders_;
   std::optional<std::string> pendingLoad_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
-  std::map<int, SceneManager::ActiveSceneChanged> sceneListeners_;
+  // Shared with the tokens of ConnectActiveSceneChanged.
+  std::shared_ptr<std::map<int, SceneManager::ActiveSceneChanged>> sceneListeners_ =
+      std::make_shared<std::map<int, SceneManager::ActiveSceneChanged>>();
   int nextListenerId_ = 1;
 
   int buildDepth_ = 0;

@@ -1,7 +1,6 @@
 #include "modes/StorePanel.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "data/DataManager.h"
@@ -221,17 +220,9 @@ void StorePanel::OnBtnWatchAdsClicked() {
   if (!step) return;
   int gift = step->ad;
   engine::Ref<StorePanel> self(this);
-  RequestRewarded([self, gift](bool done) {
+  AdsController::Instance()->ShowRewarded([self, gift](bool done) {
     if (self && done) self->RewardWatchedAd(gift);
   });
-}
-
-void StorePanel::RequestRewarded(AdAnswer answer) {
-  if (showRewarded) {
-    showRewarded(std::move(answer));
-  } else if (AdsController* ads = AdsController::Instance()) {
-    ads->ShowRewarded(std::move(answer));
-  }
 }
 
 void StorePanel::RewardWatchedAd(int gift) {

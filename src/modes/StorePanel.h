@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "data/CatalogueTypes.h"
@@ -25,9 +24,6 @@ class StorePanel : public BasePanel {
   ENGINE_COMPONENT(StorePanel, BasePanel)
 
  public:
-  using AdAnswer = std::function<void(bool done)>;
-  using AdRequest = std::function<void(AdAnswer)>;
-
   static constexpr std::int64_t kWatchAdsCooldownSeconds = 300;
   static constexpr float kCharacterStartX = -350.0f;
   static constexpr float kCharacterEndX = 200.0f;
@@ -47,9 +43,6 @@ class StorePanel : public BasePanel {
   engine::Ref<engine::GameObject> infoHolder;
   engine::Ref<engine::SkeletonGraphic> anim;
   engine::Ref<engine::SkeletonGraphic> character;
-
-  // How the store asks for a rewarded ad; empty means the ads controller.
-  AdRequest showRewarded;
 
   void Show() override;
   void Hide() override;
@@ -84,7 +77,6 @@ class StorePanel : public BasePanel {
   void OnCharacterArrived();
   void GiveTradedItem();
   void RewardWatchedAd(int gift);
-  void RequestRewarded(AdAnswer answer);
   engine::GameObject* GoldIcon() const;
   void StopCharacter();
   void LeaveGoldNotification();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "data/DataManager.h"
 #include "engine/Button.h"
@@ -120,7 +119,7 @@ void FailPopup::StopCountdown() {
 
 void FailPopup::OnBtnContinueClicked() {
   engine::Ref<FailPopup> self(this);
-  RequestRewarded([self](bool done) {
+  AdsController::Instance()->ShowRewarded([self](bool done) {
     if (!done || !self) return;
     // A reward that comes after the offer ran out cannot bring the run back.
     if (!self->countingDown()) {
@@ -205,7 +204,7 @@ void FailPopup::LeaveRun() {
     engine::Log::Error("The run found an item but the scene has no reward panel");
   }
   engine::Ref<FailPopup> self(this);
-  RequestInterstitial([self](bool) {
+  AdsController::Instance()->ShowInterstitial([self](bool) {
     if (self) self->Hide();
     PlayMenuMusic();
     engine::Engine::Current().tweens().KillAll();
@@ -214,22 +213,6 @@ void FailPopup::LeaveRun() {
 }
 
 engine::GameObject* FailPopup::ButtonArea() const { return closeBtn ? closeBtn->gameObject()->parent() : nullptr; }
-
-void FailPopup::RequestRewarded(AdAnswer answer) {
-  if (showRewarded) {
-    showRewarded(std::move(answer));
-  } else if (AdsController* ads = AdsController::Instance()) {
-    ads->ShowRewarded(std::move(answer));
-  }
-}
-
-void FailPopup::RequestInterstitial(AdAnswer answer) {
-  if (showInterstitial) {
-    showInterstitial(std::move(answer));
-  } else if (AdsController* ads = AdsController::Instance()) {
-    ads->ShowInterstitial(std::move(answer));
-  }
-}
 
 void FailPopup::Inspect(engine::Inspector& inspector) {
   BasePanel::Inspect(inspector);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/Coroutine.h"
 #include "engine/Object.h"
 #include "ui/BasePanel.h"
@@ -22,9 +20,6 @@ class FailPopup : public BasePanel {
   ENGINE_COMPONENT(FailPopup, BasePanel)
 
  public:
-  using AdAnswer = std::function<void(bool done)>;
-  using AdRequest = std::function<void(AdAnswer)>;
-
   static constexpr float kContinueSeconds = 5.0f;
   // The player may give up once the countdown is down to this.
   static constexpr float kCloseShownAt = 3.0f;
@@ -49,10 +44,6 @@ class FailPopup : public BasePanel {
   engine::Ref<engine::GameObject> newBestMark;
   engine::Ref<engine::Text> txtRunGold;
   engine::Ref<RunGoldCounter> runGold;
-
-  // How the popup asks for ads; empty means the ads controller.
-  AdRequest showRewarded;
-  AdRequest showInterstitial;
 
   void Show() override;
   void Hide() override;
@@ -82,6 +73,4 @@ class FailPopup : public BasePanel {
   void RecordResult();
   void LeaveRun();
   engine::GameObject* ButtonArea() const;
-  void RequestRewarded(AdAnswer answer);
-  void RequestInterstitial(AdAnswer answer);
 };

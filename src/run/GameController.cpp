@@ -383,9 +383,9 @@ void GameController::SetBlockCount(int value) {
   if (!classicMode) return;
   AdsController* ads = AdsController::Instance();
   if (!ads) return;
-  int policyCount = interstitialBlockCount ? interstitialBlockCount() : ads->GetAdConfigParam().blockCount;
+  int policyCount = ads->GetAdConfigParam().blockCount;
   if (value < policyCount || _blockCount < 1) return;
-  if (!(interstitialReady ? interstitialReady() : ads->IsInterstitialReady())) return;
+  if (!ads->IsInterstitialReady()) return;
   started = false;
   _blockCount = 0;
   ads->ClearAdsTime();

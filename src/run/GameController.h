@@ -99,10 +99,6 @@ class GameController : public engine::Component {
   int blockCount() const { return _blockCount; }
   // Holds the mid-run interstitial gate.
   void SetBlockCount(int value);
-  // The gate's view of the ads: whether an interstitial is ready and the policy's landing
-  // count. Empty means the ads controller answers; tests put their own in.
-  std::function<bool()> interstitialReady;
-  std::function<int()> interstitialBlockCount;
   // Bonus points the combos scored in this run.
   int comboBonusPoints = 0;
 

@@ -7,9 +7,12 @@
 
 #include "engine/Coroutine.h"
 #include "engine/Object.h"
+#include "engine/Subscription.h"
 #include "foundation/Singleton.h"
 #include "services/AdConfigParam.h"
-#include "services/NativeAdData.h"
+#include "services/AdFormatState.h"
+#include "services/CollapsibleAd.h"
+#include "services/NativeAds.h"
 
 namespace engine {
 class DebugOverlay;
@@ -18,7 +21,6 @@ class Inspector;
 
 namespace platform {
 class AdNetwork;
-class NativeAdPlugin;
 struct AdInfo;
 struct AdError;
 enum class AdFormat;
@@ -36,13 +38,12 @@ class AdsController : public Singleton<AdsController> {
   ENGINE_COMPONENT(AdsController, Singleton<AdsController>)
 
  public:
-  using AdCallback = std::function<void(bool done)>;
+  using AdCallback = FullScreenAdState::AdCallback;
 
   static constexpr const char* kObjectName = "AdsController";
   static constexpr const char* kTestAppOpenId = "TEST_APP_OPEN_ANDROID";
   static constexpr const char* kTestBannerId = "TEST_BANNER_ANDROID";
   static constexpr const char* kTestInterstitialId = "TEST_INTERSTITIAL_ANDROID";
-  static constexpr const char* kNativeLayout = "w56";
 
   static constexpr int maxAppOpenAttempt = 5;
   static constexpr int maxInterstitialAttempt = 5;
@@ -50,9 +51,6 @@ class AdsController : public Singleton<AdsController> {
   static constexpr int appOpenWaitTime = 5;
   static constexpr int interstitialWaitTime = 5;
   static constexpr int rewardedWaitTime = 5;
-  static constexpr int nativeWaitTime = 5;
-  static constexpr int maxNativeWaitSeconds = 30;
-  static constexpr std::size_t maxNativeToLoad = 2;
 
   // Scene settings.
   std::string appOpenIdAndroid = "capy-app-open";
@@ -68,34 +66,22 @@ class AdsController : public Singleton<AdsController> {
   // Whether this platform has the native-ad plug-in (the desktop has its stand-in).
   bool hasNativePlugin = true;
 
-  int appOpenAttempt = 0;
-  int interstitialAttempt = 0;
-  int rewardedAttempt = 0;
-  int nativeAttempt = 0;
-  bool isLoadingAppOpen = false;
-  bool isLoadingInterstitial = false;
-  bool isLoadingRewarded = false;
-  bool isLoadingNative = false;
-  bool isClaimRewarded = false;
-  // Game-clock references of the three gaps.
-  float timeShowAppOpen = 0.0f;
-  float timeShowInterstitial = 0.0f;
-  float timeShowCollapse = 0.0f;
+  // Each format's state.
+  PacedAdState appOpen;
+  PacedAdState interstitial;
+  RewardedAdState rewarded;
+  BannerState banner;
+  NativeAds native;
+  // Takes its ads from native, which is made first.
+  CollapsibleAd collapse{native};
   bool isInitialized = false;
-  bool isBannerShown = false;
+  // A full-screen or collapsible ad is on screen.
   bool isAnyAdShowing = false;
-  bool isCollapseAdShowing = false;
-  engine::Ref<platform::NativeAdPlugin> nativeAdPlugin;
-  // Loaded native ads; the back is the top of the stack.
-  std::vector<NativeAdData> nativeAdDatas;
   std::string gaid;
   std::string idfv;
-  int collapseBaitAttempt = 0;
-  int collapseAdId = 0;
-  AdCallback appOpenCallback;
-  AdCallback interstitialCallback;
-  AdCallback rewardedCallback;
   bool enableTestAd = false;
+
+  AdsController();
 
   // The live controller without making one (Instance makes one when none exists).
   static AdsController* Find();
@@ -110,7 +96,7 @@ class AdsController : public Singleton<AdsController> {
   AdConfigParam GetAdConfigParam() const;
   bool IsTestDevice() const;
   bool IsInitialized() const { return isInitialized; }
-  bool IsBannerShown() const { return isBannerShown; }
+  bool IsBannerShown() const { return banner.isBannerShown; }
   const std::string& GAID() const { return gaid; }
   const std::string& IDFV() const { return idfv; }
 
@@ -124,90 +110,71 @@ class AdsController : public Singleton<AdsController> {
   bool IsRewardedReady() const;
   // Lets the next app-open and interstitial pass their gaps at once.
   void ClearAdsTime();
-  void ResetAdsTime(bool setAdShowing);
-  void ShowBanner();
-  void HideBanner();
   // The boot screen keeps the banner off while it is up; a banner that loaded meanwhile
   // comes up as soon as the hold is let go.
   void HoldBanner(bool held);
 
-  void LoadAppOpen();
-  void LoadInterstitial();
-  void LoadRewarded();
-  void InitializeAds();
-
   // Native and collapsible ads.
-  void InitializeNative();
-  void LoadNative();
-  bool IsNativeReady() const { return !nativeAdDatas.empty(); }
-  void ShowNative(NativeAdItem* slot);
-  void RemoveUsedNative(int id);
+  void ShowNative(NativeAdItem* slot) { native.ShowNative(slot); }
+  void RemoveUsedNative(int id) { native.RemoveUsedNative(id); }
   bool CanShowCollapse() const;
   void ShowCollapse();
 
-  // Reports one paid impression to attribution and analytics.
-  void OnAdRevenuePaidEvent(const platform::AdInfo& info);
-
-  // The plug-in's messages.
-  void OnGetGAID(const std::string& text);
-  void OnGetIDFV(const std::string& text);
-  void OnGetNativeAd(const std::string& text);
-  void OnCompleLoadNativeAd(const std::string& text);
-  void OnNativeAdRevenue(const std::string& text);
-  void OnCollapseAdClose(const std::string& text);
-  void OnReceiveMessage(const std::string& text);
+  // The plug-in's messages (OnGetGAID, OnGetNativeAd, OnCollapseAdClose, ...).
   bool ReceiveMessage(std::string_view method, const std::string& text) override;
-
-  void OnSceneChanged();
 
   void Start() override;
   void OnApplicationPause(bool paused) override;
-  void OnDestroy() override;
   void Inspect(engine::Inspector& inspector) override;
 
  private:
-  struct FormatState {
-    int* attempt;
-    bool* loading;
-    AdCallback* callback;
-    int maxAttempt;
-    int waitTime;
-    const char* label;
-  };
-
   static float Now();
   static platform::AdNetwork& Network();
-  FormatState StateOf(platform::AdFormat format);
   std::string IdOf(platform::AdFormat format) const;
 
   engine::Routine StartUp();
   void InitializePlugin();
   bool RemoteKeysReady() const;
   void StartSdk();
+  void InitializeAds();
   void InitializeAppOpen();
   void InitializeBanner();
   void InitializeInterstitial();
+  void InitializeNative();
   void InitializeRewarded();
   void InitializeAttribution();
-  void SubscribeFullScreen(platform::AdFormat format);
+  void SubscribeFullScreen(FullScreenAdState& state, std::function<void(bool shown)> onClosed);
 
-  void Load(platform::AdFormat format);
-  engine::Routine RetryLoad(platform::AdFormat format, float seconds);
-  void OnAdLoaded(platform::AdFormat format);
-  void OnAdLoadFailed(platform::AdFormat format, const platform::AdError& error);
-  void OnAdClosed(platform::AdFormat format, bool shown);
+  void LoadAppOpen();
+  void LoadInterstitial();
+  void LoadRewarded();
+  void Load(FullScreenAdState& state);
+  engine::Routine RetryLoad(FullScreenAdState& state, float seconds);
+  void OnAdLoaded(FullScreenAdState& state);
+  void OnAdLoadFailed(FullScreenAdState& state, const platform::AdError& error);
+  void OnAppOpenClosed(bool shown);
+  void OnInterstitialClosed(bool shown);
+  void OnRewardedClosed(bool shown);
   void MarkFullScreenShown();
+  void ResetAdsTime(bool setAdShowing);
+  void ShowBanner();
+  void HideBanner();
+  void OnBannerLoaded();
 
-  engine::Routine ReloadNativeAfter(float seconds);
-  engine::Routine PlaceNative(engine::Ref<NativeAdItem> slot);
+  // Reports one paid impression to attribution and analytics.
+  void OnAdRevenuePaidEvent(const platform::AdInfo& info);
+  void OnSceneChanged();
+
+  void OnGetGAID(const std::string& text);
+  void OnGetIDFV(const std::string& text);
+  void OnNativeAdRevenue(const std::string& text);
+  void OnCollapseAdClose(const std::string& text);
+  void OnReceiveMessage(const std::string& text);
+
   void OnGUI(engine::DebugOverlay& gui);
 
-  int sceneListener_ = 0;
-  bool sdkSubscribed_ = false;
-  bool bannerCreated_ = false;
-  bool bannerLoaded_ = false;
-  bool bannerHeld_ = false;
-  std::vector<std::function<void()>> unsubscribes_;
+  engine::Subscription sdkInitialized_;
+  engine::Subscription sceneChanged_;
   engine::Ref<engine::DebugOverlay> overlay_;
   // The last policy text that did not decode, so that it is logged once, not at every check.
   mutable std::string badPolicyText_;

@@ -1,7 +1,6 @@
 #include "ui/DailyReward.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "data/DataManager.h"
 #include "data/ItemUnlocking.h"
@@ -133,7 +132,7 @@ bool DailyReward::WaitsToBeTaken() {
 void DailyReward::Claim() {
   if (!WaitsToBeTaken()) return;
   engine::Ref<DailyReward> self(this);
-  RequestRewarded([self](bool done) {
+  AdsController::Instance()->ShowRewarded([self](bool done) {
     if (done && self) self->OnRewardedWatched();
   });
 }
@@ -147,14 +146,6 @@ void DailyReward::OnRewardedWatched() {
   }
   SetInteractable(false);
   ShowMarks(false, true);
-}
-
-void DailyReward::RequestRewarded(AdAnswer answer) {
-  if (showRewarded) {
-    showRewarded(std::move(answer));
-  } else if (AdsController* ads = AdsController::Instance()) {
-    ads->ShowRewarded(std::move(answer));
-  }
 }
 
 // ---------------------------------------------------------------- looks

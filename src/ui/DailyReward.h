@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "data/CatalogueTypes.h"
@@ -21,9 +20,6 @@ class DailyReward : public engine::Component {
   ENGINE_COMPONENT(DailyReward, engine::Component)
 
  public:
-  using AdAnswer = std::function<void(bool done)>;
-  using AdRequest = std::function<void(AdAnswer)>;
-
   static constexpr int kGoldGiftId = 1;
 
   // The bar; its parent is the bar's group, hidden once the gift is due.
@@ -37,8 +33,6 @@ class DailyReward : public engine::Component {
   engine::Ref<engine::Button> btn;
 
   ItemData gift;
-  // How the claim asks for a rewarded ad; empty means the ads controller.
-  AdRequest showRewarded;
 
   static bool IsGoldGift(const ItemData& item) { return item.id == kGoldGiftId; }
   // "{0} / {1} Day".
@@ -69,7 +63,6 @@ class DailyReward : public engine::Component {
   void OnRewardedWatched();
   void ShowMarks(bool adMark, bool takenMark);
   void SetInteractable(bool interactable);
-  void RequestRewarded(AdAnswer answer);
   engine::GameObject* BarGroup() const;
 
   bool claimBound_ = false;

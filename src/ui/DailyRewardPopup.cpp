@@ -66,7 +66,6 @@ void DailyRewardPopup::BuildList() {
       engine::Destroy(object);
       return;
     }
-    cell->showRewarded = showRewarded;
     cell->Init(gifts[i]);
     dailyRewards.emplace_back(cell);
   }

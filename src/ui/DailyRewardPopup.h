@@ -23,8 +23,6 @@ class DailyRewardPopup : public BasePanel {
   engine::Ref<engine::Button> confirmBtn;
   std::vector<engine::Ref<DailyReward>> dailyRewards;
   bool isFirstTimeInit = true;
-  // Given to every cell for its claim; empty means the ads controller.
-  DailyReward::AdRequest showRewarded;
 
   void Show() override;
   void Hide() override;

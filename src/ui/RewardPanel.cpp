@@ -207,7 +207,7 @@ void RewardPanel::Claim(const Offer& offer) {
     return;
   }
   engine::Ref<RewardPanel> self(this);
-  RequestRewarded([self, offer](bool done) {
+  AdsController::Instance()->ShowRewarded([self, offer](bool done) {
     if (!done || !self) return;
     if (self->claimBtn) self->claimBtn->interactable = false;
     self->HandOverLater(offer);
@@ -266,13 +266,8 @@ void RewardPanel::SkipHide() {
 
 void RewardPanel::LeaveToGameplay() {
   engine::Engine::Current().tweens().KillAll();
-  AdRequest interstitial = showInterstitial;
-  auto reload = [interstitial] {
-    if (interstitial) {
-      interstitial([](bool) {});
-    } else if (AdsController* ads = AdsController::Instance()) {
-      ads->ShowInterstitial();
-    }
+  auto reload = [] {
+    AdsController::Instance()->ShowInterstitial();
     engine::SceneManager::LoadScene("Gameplay");
   };
   UIController* ui = UIController::Instance();
@@ -280,16 +275,6 @@ void RewardPanel::LeaveToGameplay() {
     ui->transitionPanel->Show(reload);
   } else {
     reload();
-  }
-}
-
-void RewardPanel::RequestRewarded(AdAnswer answer) {
-  if (showRewarded) {
-    showRewarded(std::move(answer));
-  } else if (AdsController* ads = AdsController::Instance()) {
-    ads->ShowRewarded(std::move(answer));
-  } else {
-    answer(false);
   }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,9 +23,6 @@ class RewardPanel : public BasePanel {
   ENGINE_COMPONENT(RewardPanel, BasePanel)
 
  public:
-  using AdAnswer = std::function<void(bool done)>;
-  using AdRequest = std::function<void(AdAnswer)>;
-
   static constexpr float kPackRise = 200.0f;
   static constexpr float kPackFadeSeconds = 0.2f;
   static constexpr float kPackSquashSeconds = 0.15f;
@@ -46,10 +42,6 @@ class RewardPanel : public BasePanel {
   engine::Ref<engine::Image> pack;
   engine::Ref<engine::Text> nameTxt;
   engine::Ref<engine::Text> title;
-
-  // How the panel asks for ads; empty means the ads controller.
-  AdRequest showRewarded;
-  AdRequest showInterstitial;
 
   using BasePanel::Show;
   virtual void Show(ItemUI* itemUI);
@@ -85,7 +77,6 @@ class RewardPanel : public BasePanel {
   void HandOverLater(const Offer& offer);
   void HandOver(const Offer& offer);
   void LeaveToGameplay();
-  void RequestRewarded(AdAnswer answer);
   engine::GameObject* TweenKey() const;
 
   Offer offer_;

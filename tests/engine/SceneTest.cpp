@@ -1,10 +1,12 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Subscription.h"
 
 namespace {
 
@@ -66,6 +68,30 @@ TEST_F(SceneTest, BackgroundLoadWaitsForActivationAndNotifiesTheChange) {
   EXPECT_TRUE(load->isDone);
   EXPECT_EQ(engine.activeScene().name(), "Gameplay");
   EXPECT_EQ(changes, (std::vector<std::string>{"Empty>Boot", "Boot>Gameplay"}));
+}
+
+TEST_F(SceneTest, AConnectedListenerHearsTheChangesUntilItsTokenGoes) {
+  std::vector<std::string> changes;
+  engine::Subscription token =
+      engine.ConnectActiveSceneChanged([&](const std::string&, const std::string& next) { changes.push_back(next); });
+  ASSERT_TRUE(engine.LoadSceneNow("Boot"));
+  engine::Subscription moved = std::move(token);
+  token.Reset();  // moved from: holds nothing
+  ASSERT_TRUE(engine.LoadSceneNow("Gameplay"));
+  moved.Reset();
+  ASSERT_TRUE(engine.LoadSceneNow("Boot"));
+  EXPECT_EQ(changes, (std::vector<std::string>{"Boot", "Gameplay"}));
+}
+
+TEST(SceneTokenTest, ATokenMayOutliveItsEngine) {
+  engine::Subscription token;
+  {
+    engine::Engine engine;
+    token = engine.ConnectActiveSceneChanged([](const std::string&, const std::string&) {});
+  }
+  EXPECT_TRUE(token);
+  token.Reset();
+  EXPECT_FALSE(token);
 }
 
 TEST_F(SceneTest, UnknownSceneIsRefusedWithOneErrorLine) {

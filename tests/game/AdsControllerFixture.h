@@ -87,7 +87,7 @@ class AdsControllerTest : public OnlineGameTest {
   }
 
   platform::AdNetwork& network() { return platform::AdNetwork::Instance(); }
-  platform::NativeAdPlugin* plugin() { return ads->nativeAdPlugin.get(); }
+  platform::NativeAdPlugin* plugin() { return ads->native.nativeAdPlugin.get(); }
 
   // Waits for the full-screen ad to be closable, closes it and lets its hidden event through.
   void CloseAdAfter(double seconds) {

@@ -27,19 +27,21 @@ class AdsControllerNativeTest : public AdsControllerTest {
     return object->AddComponent<NativeAdItem>();
   }
 
-  bool StackFull() { return ads->nativeAdDatas.size() == AdsController::maxNativeToLoad && !ads->isLoadingNative; }
+  bool StackFull() {
+    return ads->native.nativeAdDatas.size() == NativeAds::maxNativeToLoad && !ads->native.isLoadingNative;
+  }
 
   // Shows one collapsible ad, reads whether it was a bait and closes it.
   bool ShowAndCloseCollapse() {
     EXPECT_TRUE(Until([&] { return ads->CanShowCollapse(); }, 5.0));
     ads->ShowCollapse();
-    EXPECT_TRUE(ads->isCollapseAdShowing);
-    bool bait = ads->collapseBaitAttempt == 0;
+    EXPECT_TRUE(ads->collapse.isCollapseAdShowing);
+    bool bait = ads->collapse.collapseBaitAttempt == 0;
     Frames(1);
     EXPECT_TRUE(plugin()->collapseShowing());
     plugin()->CloseCollapse();
     Frames(2);
-    EXPECT_FALSE(ads->isCollapseAdShowing);
+    EXPECT_FALSE(ads->collapse.isCollapseAdShowing);
     return bait;
   }
 };
@@ -50,7 +52,7 @@ TEST_F(AdsControllerNativeTest, TheStackIsToppedUpToTwoAndNeverHoldsMore) {
   std::size_t most = 0;
   NativeAdItem* slot = MakeSlot("HomeNativeSlot");
   for (int frame = 0; frame < 300; ++frame) {
-    most = std::max(most, ads->nativeAdDatas.size());
+    most = std::max(most, ads->native.nativeAdDatas.size());
     Frame();
   }
   EXPECT_EQ(most, 2u);
@@ -58,13 +60,13 @@ TEST_F(AdsControllerNativeTest, TheStackIsToppedUpToTwoAndNeverHoldsMore) {
   EXPECT_TRUE(plugin()->IsOnScreen(slot->Id()));
   EXPECT_TRUE(StackFull()) << "the placed ad was replaced";
 
-  ads->LoadNative();
-  EXPECT_FALSE(ads->isLoadingNative) << "a third load is refused";
+  ads->native.LoadNative();
+  EXPECT_FALSE(ads->native.isLoadingNative) << "a third load is refused";
   // An ad nobody asked for is released, not stacked.
   LogLines log;
   engine.PostMessage("AdsController", "OnGetNativeAd", R"({"id": 77, "title": "Extra"})");
   Frames(1);
-  EXPECT_EQ(ads->nativeAdDatas.size(), 2u);
+  EXPECT_EQ(ads->native.nativeAdDatas.size(), 2u);
   EXPECT_TRUE(log.HasContaining(Log::Level::Error, "native ad 77"));
 }
 
@@ -90,7 +92,7 @@ TEST_F(AdsControllerNativeTest, WithOnlyCollapsibleAdsTheSlotsStayEmpty) {
   ASSERT_TRUE(Until([&] { return StackFull(); }, 5.0));
   Seconds(2.0);
   EXPECT_FALSE(slot->adLoaded);
-  EXPECT_EQ(ads->nativeAdDatas.size(), 2u);
+  EXPECT_EQ(ads->native.nativeAdDatas.size(), 2u);
 }
 
 TEST_F(AdsControllerNativeTest, ACollapsibleAdHidesTheBannerUntilClosedAndWaitsItsGap) {
@@ -167,11 +169,11 @@ TEST_F(AdsControllerNativeTest, WithoutThePluginNativeAdsNeverLoadAndOneErrorIsL
   ads->hasNativePlugin = false;
   // Without the plug-in the advertising id never arrives; hand it over as a plug-in would.
   Frames(1);
-  ads->OnGetGAID("no-plugin-device");
+  engine.PostMessage(AdsController::kObjectName, "OnGetGAID", "no-plugin-device");
   ASSERT_TRUE(Until([&] { return ads->isInitialized; }, 5.0));
   Seconds(3.0);
-  EXPECT_TRUE(ads->nativeAdDatas.empty());
-  EXPECT_EQ(ads->nativeAttempt, 0);
+  EXPECT_TRUE(ads->native.nativeAdDatas.empty());
+  EXPECT_EQ(ads->native.nativeAttempt, 0);
   EXPECT_TRUE(log.Has(Log::Level::Error, "nativeAdPlugin is still null after initialization!"));
   EXPECT_TRUE(ads->IsInterstitialReady());
 }
@@ -185,7 +187,7 @@ TEST_F(AdsControllerNativeTest, ATestDeviceWaitsForTheOverlaysButtonAndItsSwitch
   Seconds(4.0);
   ASSERT_TRUE(ads->IsTestDevice());
   EXPECT_FALSE(ads->isInitialized);
-  EXPECT_EQ(ads->interstitialAttempt, 0);
+  EXPECT_EQ(ads->interstitial.attempt, 0);
   auto* overlay = ads->gameObject()->GetComponent<engine::DebugOverlay>();
   ASSERT_NE(overlay, nullptr);
   auto centreOf = [&](const std::string& text) -> std::optional<engine::Vec2> {

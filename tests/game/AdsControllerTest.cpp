@@ -123,6 +123,27 @@ TEST_F(AdsControllerTest, AResumeWhileAFullScreenAdIsUpDoesNotStartAnAppOpenAd) 
   EXPECT_TRUE(ads->IsAppOpenReady());
 }
 
+TEST_F(AdsControllerTest, AControllerThatIsGoneLeavesNoHandlerBehindOnTheNetworkOrTheSceneChanges) {
+  engine.RegisterScene("Other", [](engine::Scene&) {});
+  StartAds(kInterOn);
+  platform::AdNetwork& adNetwork = network();
+  ASSERT_FALSE(adNetwork.events(AdFormat::Interstitial).hidden.empty());
+  engine::Destroy(ads->gameObject());
+  Frames(1);
+  for (AdFormat format : {AdFormat::AppOpen, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner}) {
+    SCOPED_TRACE(std::string(platform::AdFormatLabel(format)));
+    platform::AdNetwork::FormatEvents& events = adNetwork.events(format);
+    EXPECT_TRUE(events.loaded.empty());
+    EXPECT_TRUE(events.loadFailed.empty());
+    EXPECT_TRUE(events.displayFailed.empty());
+    EXPECT_TRUE(events.hidden.empty());
+    EXPECT_TRUE(events.revenuePaid.empty());
+    EXPECT_TRUE(events.receivedReward.empty());
+  }
+  EXPECT_TRUE(adNetwork.sdkInitialized.empty());
+  EXPECT_TRUE(engine.LoadSceneNow("Other")) << "the change reaches no controller that is gone";
+}
+
 // ---------------------------------------------------------------- rewarded ads
 
 struct RewardedCase {
@@ -222,10 +243,10 @@ TEST_F(AdsControllerTest, FailedLoadsRetryAfterFiveToTwentyFiveSecondsThenStop) 
   std::map<std::string, AttemptLog> logs;
   for (int frame = 0; frame < static_cast<int>(200.0 / kFrame); ++frame) {
     double now = engine::Time::unscaledTimeAsDouble();
-    logs["app open"].Observe(ads->appOpenAttempt, now);
-    logs["interstitial"].Observe(ads->interstitialAttempt, now);
-    logs["rewarded"].Observe(ads->rewardedAttempt, now);
-    logs["native"].Observe(ads->nativeAttempt, now);
+    logs["app open"].Observe(ads->appOpen.attempt, now);
+    logs["interstitial"].Observe(ads->interstitial.attempt, now);
+    logs["rewarded"].Observe(ads->rewarded.attempt, now);
+    logs["native"].Observe(ads->native.nativeAttempt, now);
     Frame();
   }
   for (const char* format : {"app open", "interstitial", "rewarded"}) {
@@ -233,8 +254,8 @@ TEST_F(AdsControllerTest, FailedLoadsRetryAfterFiveToTwentyFiveSecondsThenStop) 
     EXPECT_EQ(logs[format].times.size(), 6u);
     ExpectGaps(logs[format], {5.0, 10.0, 15.0, 20.0, 25.0});
   }
-  EXPECT_EQ(ads->interstitialAttempt, 6);
-  EXPECT_FALSE(ads->isLoadingInterstitial);
+  EXPECT_EQ(ads->interstitial.attempt, 6);
+  EXPECT_FALSE(ads->interstitial.isLoading);
   // Native loads back off up to 30 s and never give up.
   ExpectGaps(logs["native"], {5.0, 10.0, 15.0, 20.0, 25.0, 30.0, 30.0});
 }
@@ -246,19 +267,19 @@ TEST_F(AdsControllerTest, ASceneChangeCancelsAWaitingRetryAndLoadsAtOnceFromZero
   });
   engine.RegisterScene("Other", [](engine::Scene&) {});
   StartAds("{}");
-  ASSERT_TRUE(Until([&] { return ads->interstitialAttempt == 2 && !ads->isLoadingInterstitial; }, 20.0));
+  ASSERT_TRUE(Until([&] { return ads->interstitial.attempt == 2 && !ads->interstitial.isLoading; }, 20.0));
   // The second failure waits 10 s; the change starts over instead.
   engine.LoadSceneNow("Other");
   AttemptLog log;
   log.Observe(0, 0.0);
   log.times.clear();
   for (int frame = 0; frame < static_cast<int>(14.0 / kFrame); ++frame) {
-    log.Observe(ads->interstitialAttempt, engine::Time::unscaledTimeAsDouble());
+    log.Observe(ads->interstitial.attempt, engine::Time::unscaledTimeAsDouble());
     Frame();
   }
   ASSERT_EQ(log.times.size(), 2u) << "attempts 1 and 2 after the change, no leftover retry";
   EXPECT_NEAR(log.times[1] - log.times[0], 5.0, 0.1);
-  EXPECT_EQ(ads->interstitialAttempt, 2);
+  EXPECT_EQ(ads->interstitial.attempt, 2);
 }
 
 // ---------------------------------------------------------------- bad input
@@ -301,10 +322,10 @@ TEST_F(AdsControllerTest, APolicyThatDoesNotDecodeGivesTheDefaultsAndOneLogLine)
 
 TEST_F(AdsControllerTest, MalformedPluginMessagesAndUnknownNamesAreLoggedAndChangeNothing) {
   StartAds(R"({"showNative": true})");
-  ASSERT_TRUE(Until([&] { return ads->nativeAdDatas.size() == 2 && !ads->isLoadingNative; }, 5.0));
+  ASSERT_TRUE(Until([&] { return ads->native.nativeAdDatas.size() == 2 && !ads->native.isLoadingNative; }, 5.0));
   Frames(5);
   std::size_t attributed = AttributionLines(folder.path()).size();
-  int nativeCount = static_cast<int>(ads->nativeAdDatas.size());
+  int nativeCount = static_cast<int>(ads->native.nativeAdDatas.size());
   std::string gaid = ads->gaid;
   LogLines log;
   engine.PostMessage("AdsController", "OnGetNativeAd", "{\"id\": 9,");
@@ -316,7 +337,7 @@ TEST_F(AdsControllerTest, MalformedPluginMessagesAndUnknownNamesAreLoggedAndChan
   for (const auto& line : log.lines()) errors += line.level == Log::Level::Error;
   EXPECT_EQ(errors, 4);
   EXPECT_TRUE(log.HasContaining(Log::Level::Error, "OnSomethingNew"));
-  EXPECT_EQ(static_cast<int>(ads->nativeAdDatas.size()), nativeCount);
+  EXPECT_EQ(static_cast<int>(ads->native.nativeAdDatas.size()), nativeCount);
   EXPECT_EQ(ads->gaid, gaid);
   EXPECT_EQ(AttributionLines(folder.path()).size(), attributed);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "SimulatedAds.h"
 #include "data/DataManager.h"
 #include "data/ItemUnlocking.h"
 #include "engine/Audio.h"
@@ -63,7 +64,7 @@ std::vector<ItemData> SmallCatalogue() {
 
 // The daily popups as the game builds them, on a scene with a screen manager, a top bar, a
 // home screen with its daily badge, a coin template and a reward panel that only records;
-// rewarded ads are answered by the test.
+// the game's ads over the simulated ad network.
 class DailyRewardsTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -76,10 +77,12 @@ class DailyRewardsTest : public ::testing::Test {
     data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
     Step(1);
     data->dailyGiftDatas = SmallCatalogue();
+    adSim = std::make_unique<SimulatedAds>();
   }
 
   void TearDown() override {
     engine::Log::SetObserver(nullptr);
+    adSim.reset();
     engine_.reset();
     engine::Input::Reset();
     engine::Audio::Close();
@@ -114,10 +117,6 @@ class DailyRewardsTest : public ::testing::Test {
     engine::Engine::Current().EndBuild();
     list = controller->dailyRewardPopup.get();
     unlock = controller->startUnlockDailyPopup.get();
-    list->showRewarded = [this](DailyReward::AdAnswer answer) {
-      ++rewardedAsks;
-      pendingRewarded = std::move(answer);
-    };
     Step(2);
   }
 
@@ -129,12 +128,12 @@ class DailyRewardsTest : public ::testing::Test {
     BuildScene();
   }
 
+  // The player closes the rewarded ad on screen, watched to its reward when done.
   void AnswerRewarded(bool done) {
-    ASSERT_TRUE(pendingRewarded) << "no rewarded ad was asked for";
-    DailyReward::AdAnswer answer = std::move(pendingRewarded);
-    pendingRewarded = nullptr;
-    answer(done);
+    ASSERT_TRUE(SimulatedAds::Covering()) << "no rewarded ad was asked for";
+    adSim->CloseAd(done);
   }
+  int RewardedAsks() const { return adSim->Asked(platform::AdFormat::Rewarded); }
 
   DailyReward* Cell(int day) const {
     for (const engine::Ref<DailyReward>& cell : list->dailyRewards) {
@@ -157,8 +156,7 @@ class DailyRewardsTest : public ::testing::Test {
   StartUnlockDailyPopup* unlock = nullptr;
   engine::GameObject* mainLayer = nullptr;
   engine::GameObject* popupLayer = nullptr;
-  DailyReward::AdAnswer pendingRewarded;
-  int rewardedAsks = 0;
+  std::unique_ptr<SimulatedAds> adSim;
 
  private:
   void BuildTopbar() {
@@ -343,15 +341,15 @@ TEST_F(DailyRewardsTest, DeclinedSkinStaysDueAndIsTakenFromTheListForARewardedAd
   EXPECT_EQ(Entry(10)->unlockType, ItemUnlockType::DailyLogin);
 
   cell->btn->Click();
-  EXPECT_EQ(rewardedAsks, 1);
   AnswerRewarded(false);
+  EXPECT_EQ(RewardedAsks(), 1);
   EXPECT_EQ(Entry(10)->status, Status::HasUnlocked) << "a failed ad leaves the skin claimable";
   EXPECT_TRUE(cell->btn->interactable);
   EXPECT_TRUE(Shown(cell->adsIcon));
 
   cell->btn->Click();
-  EXPECT_EQ(rewardedAsks, 2);
   AnswerRewarded(true);
+  EXPECT_EQ(RewardedAsks(), 2);
   EXPECT_EQ(Entry(10)->status, Status::HasClaim);
   EXPECT_EQ(Entry(10)->unlockType, ItemUnlockType::DailyLogin);
   EXPECT_EQ(Entry(10)->name, "cat_10");
@@ -391,7 +389,9 @@ TEST_F(DailyRewardsTest, SkinThatFallsDueWhileTheListExistsIsClaimableOnItsNextO
   EXPECT_EQ(Entry(10)->status, Status::HasClaim);
   EXPECT_TRUE(Shown(cell->checkedIcon));
   cell->btn->Click();
-  EXPECT_EQ(rewardedAsks, 1) << "a taken skin asks for no more ads";
+  EXPECT_FALSE(SimulatedAds::Covering());
+  Step(1);
+  EXPECT_EQ(RewardedAsks(), 1) << "a taken skin asks for no more ads";
 }
 
 // ---------------------------------------------------------------- bad catalogues

@@ -97,7 +97,7 @@ class HomeLayoutTest : public ::testing::TestWithParam<Screen> {
       auto* ads = engine_->FindObjectOfType<AdsController>(true);
       ASSERT_NE(ads, nullptr);
       // What the safe area reads once the ads controller has put its banner up.
-      ads->isBannerShown = true;
+      ads->banner.isBannerShown = true;
       Step(2);
     }
     home_ = engine_->FindObjectOfType<HomeScreenPanel>(true);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "SimulatedAds.h"
 #include "data/DataManager.h"
 #include "data/ItemUnlocking.h"
 #include "engine/Audio.h"
@@ -40,8 +41,8 @@ using Status = SaveDataItem::ItemStatus;
 namespace ui = engine::ui;
 
 // The game's reward panel and unlock popup on a popup layer, with a transition cover, a
-// house layer, a skin shop and a store that the test opens by hand, ads answered by the
-// test, and a "Gameplay" scene to reload into that counts its loads.
+// house layer, a skin shop and a store that the test opens by hand, the game's ads over the
+// simulated ad network, and a "Gameplay" scene to reload into that counts its loads.
 class RewardPanelTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -54,11 +55,13 @@ class RewardPanelTest : public ::testing::Test {
     data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
     engine::DontDestroyOnLoad(data->gameObject());
     engine_->RegisterScene("Gameplay", [this](engine::Scene&) { ++reloads; });
+    adSim = std::make_unique<SimulatedAds>();
     Build();
   }
 
   void TearDown() override {
     engine::Log::SetObserver(nullptr);
+    adSim.reset();
     engine_.reset();
     engine::Input::Reset();
     engine::Audio::Close();
@@ -85,14 +88,6 @@ class RewardPanelTest : public ::testing::Test {
     engine_->EndBuild();
     panel = controller->rewardPanel.get();
     popup = controller->unlockItemPopup.get();
-    panel->showRewarded = [this](RewardPanel::AdAnswer answer) {
-      ++rewardedAsks;
-      pendingRewarded = std::move(answer);
-    };
-    panel->showInterstitial = [this](RewardPanel::AdAnswer answer) {
-      ++interstitialAsks;
-      answer(false);
-    };
     Step(1);
   }
 
@@ -149,12 +144,13 @@ class RewardPanelTest : public ::testing::Test {
     return cell;
   }
 
+  // The player closes the rewarded ad on screen, watched to its reward when done.
   void AnswerRewarded(bool done) {
-    ASSERT_TRUE(pendingRewarded) << "no rewarded ad was asked for";
-    RewardPanel::AdAnswer answer = std::move(pendingRewarded);
-    pendingRewarded = nullptr;
-    answer(done);
+    ASSERT_TRUE(SimulatedAds::Covering()) << "no rewarded ad was asked for";
+    adSim->CloseAd(done);
   }
+  int RewardedAsks() const { return adSim->Asked(platform::AdFormat::Rewarded); }
+  int InterstitialAsks() const { return adSim->Asked(platform::AdFormat::Interstitial); }
 
   static bool Shown(const engine::Ref<engine::Button>& button) {
     return button && button->gameObject()->activeInHierarchy() && button->transform().localScale().x > 0.0f;
@@ -173,9 +169,7 @@ class RewardPanelTest : public ::testing::Test {
   StorePanel* store = nullptr;
   RewardPanel* panel = nullptr;
   UnlockItemPopup* popup = nullptr;
-  RewardPanel::AdAnswer pendingRewarded;
-  int rewardedAsks = 0;
-  int interstitialAsks = 0;
+  std::unique_ptr<SimulatedAds> adSim;
   int reloads = 0;
 };
 
@@ -196,7 +190,7 @@ TEST_F(RewardPanelTest, AFreshPlayersFirstGiftIsTakenWithOneTapAndNoWayToDecline
   panel->claimBtn->Click();
   EXPECT_FALSE(data->playerData.isFirstTimeOpenGift);
   EXPECT_FALSE(panel->claimBtn->interactable);
-  EXPECT_EQ(rewardedAsks, 0);
+  EXPECT_FALSE(SimulatedAds::Covering()) << "no ad for the first gift";
   StepSeconds(0.15);
   EXPECT_FALSE(popup->IsShowing()) << "handed over 0.2 s after the tap";
   StepSeconds(0.1);
@@ -229,8 +223,8 @@ TEST_P(RewardPanelAdTest, ALaterGiftIsHandedOverOnlyForAWatchedAd) {
   panel->Show(item);
   StepSeconds(1.0);
   panel->claimBtn->Click();
-  EXPECT_EQ(rewardedAsks, 1);
   AnswerRewarded(watched);
+  EXPECT_EQ(RewardedAsks(), 1);
   StepSeconds(0.5);
   EXPECT_EQ(popup->IsShowing(), watched);
   EXPECT_EQ(StatusOf(item), watched ? Status::HasClaim : Status::HasUnlocked);
@@ -291,8 +285,8 @@ TEST_F(RewardPanelTest, TwoShowsInARowBindOnlyTheLastItemAndThePackLandsInItsPla
   EXPECT_FLOAT_EQ(panel->pack->color.a, 1.0f);
 
   panel->claimBtn->Click();
-  EXPECT_EQ(rewardedAsks, 1);
   AnswerRewarded(true);
+  EXPECT_EQ(RewardedAsks(), 1);
   StepSeconds(0.3);
   EXPECT_EQ(StatusOf(second), Status::HasClaim);
   EXPECT_EQ(StatusOf(first), Status::HasUnlocked);
@@ -310,11 +304,11 @@ TEST_F(RewardPanelTest, NoThanksReloadsBehindTheCoverWhichAsksForAnInterstitial)
   StepSeconds(3.0);
   panel->noThanksBtn->Click();
   EXPECT_TRUE(Covering());
-  EXPECT_EQ(interstitialAsks, 0);
+  EXPECT_EQ(InterstitialAsks(), 0);
   StepSeconds(2.9);
   EXPECT_EQ(reloads, 0);
   StepSeconds(0.2);
-  EXPECT_EQ(interstitialAsks, 1);
+  EXPECT_EQ(InterstitialAsks(), 1);
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(StatusOf(item), Status::HasUnlocked) << "a declined item can be taken later";
 }
@@ -377,7 +371,7 @@ TEST_F(RewardPanelTest, AfterTheRewardPanelTheUnlockPopupPresentsTheItemAndReloa
   EXPECT_TRUE(Covering());
   StepSeconds(3.1);
   EXPECT_EQ(reloads, 1);
-  EXPECT_EQ(interstitialAsks, 0);
+  EXPECT_EQ(InterstitialAsks(), 0);
 }
 
 TEST_F(RewardPanelTest, AnItemTakenFromAShopCellIsPutOnThroughTheCellWhenThePresentationEnds) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RunFixture.h"
+#include "SimulatedAds.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Tween.h"
@@ -226,66 +228,88 @@ TEST_F(ComboSoundTest, EachChainLengthPlaysItsTwoDigitClipUpToTwelve) {
   }
 }
 
+// A classic run with the game's ads over the simulated ad network and the policy's block
+// count of the test.
 class InterstitialGateTest : public RunTest {
  protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    BuildRun();
-    controller->started = true;
-    controller->interstitialReady = [this] { return ready; };
-    controller->interstitialBlockCount = [this] { return policyCount; };
+  void TearDown() override {
+    adSim.reset();
+    RunTest::TearDown();
   }
 
-  bool ready = true;
-  int policyCount = 20;
-};
+  // With a fill of 0 the first interstitial load finds no ad.
+  void StartRun(double fillPercent) {
+    adSim = std::make_unique<SimulatedAds>(Policy(20), fillPercent);
+    BuildRun();
+    controller->started = true;
+  }
 
-TEST_F(InterstitialGateTest, OpensOnlyInClassicModeAtThePolicyCountWithAnInterstitialReady) {
-  struct Case {
+  static std::string Policy(int blockCount) {
+    return R"({"showInter": true, "interGap": 0, "appOpenGap": 100000, "blockCount": )" + std::to_string(blockCount) +
+           "}";
+  }
+
+  bool InterstitialReady() const { return adSim->ads->IsInterstitialReady(); }
+
+  struct GateCase {
     bool classic;
     int policy;
     int value;
-    bool ready;
     bool opens;
   };
-  const Case cases[] = {
-      {true, 20, 19, true, false},  {true, 20, 20, true, true},   {true, 20, 27, true, true},
-      {true, 20, 20, false, false}, {false, 20, 20, true, false}, {false, 20, 40, true, false},
-      {true, 0, 0, true, false},    {true, 0, 1, true, true},     {true, 1, 1, true, true},
-      {true, 0, 1, false, false},
-  };
-  for (const Case& c : cases) {
+
+  void ExpectGate(const GateCase& c) {
     SCOPED_TRACE(::testing::Message() << "classic " << c.classic << ", policy " << c.policy << ", value " << c.value
-                                      << ", ready " << c.ready);
+                                      << ", ready " << InterstitialReady());
+    adSim->SetPolicy(Policy(c.policy));
     controller->started = true;
     controller->classicMode = c.classic;
-    policyCount = c.policy;
-    ready = c.ready;
     controller->SetBlockCount(c.value);
     EXPECT_EQ(controller->started, !c.opens);
     EXPECT_EQ(controller->blockCount(), c.opens ? 0 : c.value);
   }
+
+  std::unique_ptr<SimulatedAds> adSim;
+};
+
+TEST_F(InterstitialGateTest, OpensOnlyInClassicModeAtThePolicyCountWithAnInterstitialReady) {
+  StartRun(100.0);
+  ASSERT_TRUE(InterstitialReady());
+  const GateCase cases[] = {
+      {true, 20, 19, false},  {true, 20, 20, true}, {true, 20, 27, true}, {false, 20, 20, false},
+      {false, 20, 40, false}, {true, 0, 0, false},  {true, 0, 1, true},   {true, 1, 1, true},
+  };
+  for (const GateCase& c : cases) ExpectGate(c);
+}
+
+TEST_F(InterstitialGateTest, NeverOpensWithoutAnInterstitialReady) {
+  StartRun(0.0);
+  ASSERT_FALSE(InterstitialReady());
+  for (const GateCase& c : {GateCase{true, 20, 20, false}, GateCase{true, 0, 1, false}}) ExpectGate(c);
 }
 
 TEST_F(InterstitialGateTest, PolicyOfZeroBreaksOnTheFirstLandingOnceAnInterstitialIsReady) {
-  policyCount = 0;
-  ready = false;
+  StartRun(0.0);
+  adSim->SetPolicy(Policy(0));
   character->Land(CentredBlock());
   EXPECT_TRUE(controller->started);
   EXPECT_EQ(controller->blockCount(), 1);
 
-  ready = true;
+  adSim->Fill(100.0);
+  ASSERT_TRUE(SimulatedAds::WaitUntil([this] { return InterstitialReady(); }, 6.0)) << "the retry finds one";
   character->Land(NewBlockAt(0.2f));
   EXPECT_FALSE(controller->started);
   EXPECT_EQ(controller->blockCount(), 0);
-  // Warning, interstitial and resume countdown: the run goes on by itself.
-  StepSeconds(9.0);
+  // Warning, interstitial and resume countdown: once the ad is closed the run goes on by itself.
+  StepSeconds(3.1);
+  adSim->CloseAd();
+  StepSeconds(6.0);
   EXPECT_TRUE(controller->started);
 }
 
-TEST_F(InterstitialGateTest, TheRealAdsControllerHasNoInterstitialSoTheRunNeverBreaks) {
-  controller->interstitialReady = nullptr;
-  controller->interstitialBlockCount = nullptr;
+TEST_F(RunTest, AnAdsControllerThatIsNotSetUpHasNoInterstitialSoTheRunNeverBreaks) {
+  BuildRun();
+  controller->started = true;
   controller->SetBlockCount(100);
   EXPECT_TRUE(controller->started);
   EXPECT_EQ(controller->blockCount(), 100);

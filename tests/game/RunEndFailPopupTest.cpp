@@ -41,8 +41,8 @@ TEST_F(RunEndTest, DecliningTheRewardedAdKeepsTheCountdownAndTheRunEndsAtZero) {
   Lose();
   StepSeconds(1.0);
   popup->continueBtn->Click();
-  EXPECT_EQ(rewardedAsks, 1);
   AnswerRewarded(false);
+  EXPECT_EQ(RewardedAsks(), 1);
   EXPECT_TRUE(popup->IsShowing());
   EXPECT_TRUE(popup->countingDown());
   float before = popup->remainingTime();
@@ -65,7 +65,7 @@ TEST_F(RunEndTest, RewardedContinueResumesTheRunOnceAndASecondLossGoesStraightTo
   Lose();
   StepSeconds(0.5);
   popup->continueBtn->Click();
-  StepSeconds(1.0);  // the ad plays; the popup waits for its answer
+  EXPECT_TRUE(popup->IsShowing()) << "the popup waits for the ad's answer";
   AnswerRewarded(true);
   EXPECT_FALSE(popup->IsShowing());
   EXPECT_FALSE(popup->countingDown());
@@ -82,8 +82,8 @@ TEST_F(RunEndTest, RewardedContinueResumesTheRunOnceAndASecondLossGoesStraightTo
   EXPECT_FALSE(Shown(popup->closeBtn));
   EXPECT_EQ(data->playerData.highScore, 12) << "no rewind before the end sequence";
   StepSeconds(0.6);
-  EXPECT_EQ(rewardedAsks, 1);
-  EXPECT_EQ(interstitialAsks, 1);
+  EXPECT_EQ(RewardedAsks(), 1);
+  EXPECT_EQ(InterstitialAsks(), 1);
 }
 
 TEST_F(RunEndTest, ARewardArrivingAfterTheOfferRanOutDoesNotContinue) {
@@ -91,13 +91,13 @@ TEST_F(RunEndTest, ARewardArrivingAfterTheOfferRanOutDoesNotContinue) {
   Lose();
   StepSeconds(1.0);
   popup->continueBtn->Click();
-  StepSeconds(4.1);
+  StepSeconds(4.1);  // the offer runs out while the ad is still up
   ASSERT_FALSE(popup->countingDown());
   AnswerRewarded(true);
   EXPECT_FALSE(controller->hasContinue);
   EXPECT_FALSE(controller->started);
   StepSeconds(2.6);
-  EXPECT_EQ(interstitialAsks, 1) << "the run is left as if the player had given up";
+  EXPECT_EQ(InterstitialAsks(), 1) << "the run is left as if the player had given up";
 }
 
 TEST_F(RunEndTest, GivingUpRewindsTheTowerThenRecordsShowsAnInterstitialAndReloadsBehindTheCover) {
@@ -115,9 +115,11 @@ TEST_F(RunEndTest, GivingUpRewindsTheTowerThenRecordsShowsAnInterstitialAndReloa
   StepSeconds(0.2);
   EXPECT_NEAR(controller->blockParent->transform().position().y, origin.y, 1e-4f);
   EXPECT_EQ(data->playerData.highScore, 9);
-  EXPECT_EQ(interstitialAsks, 0);
+  EXPECT_EQ(InterstitialAsks(), 0);
   StepSeconds(0.5);
-  EXPECT_EQ(interstitialAsks, 1);
+  EXPECT_EQ(InterstitialAsks(), 1);
+  EXPECT_TRUE(popup->IsShowing()) << "the popup waits for the interstitial's answer";
+  adSim->CloseAd();
   EXPECT_FALSE(popup->IsShowing());
   EXPECT_TRUE(ui->transitionPanel->IsShowing());
   EXPECT_FALSE(canvas->activeSelf()) << "the cover hides the screens beneath";
@@ -182,6 +184,8 @@ TEST_F(RunEndTest, EventProgressCountsTheRunScore) {
 
 TEST_F(RunEndTest, RunEndDoesNotSaveTheRecordTheNextPauseDoes) {
   BuildRunEnd();
+  // An interstitial on screen would pause the app, and the pause saves: this one fails.
+  adSim->DisplayFails(true);
   data->Save();
   controller->score = 17;
   Lose();
@@ -213,7 +217,7 @@ TEST_F(RunEndTest, AFoundItemIsOfferedInsteadOfTheInterstitial) {
   ASSERT_EQ(rewards->shownItems.size(), 1u);
   EXPECT_EQ(rewards->shownItems[0].id, 7);
   EXPECT_TRUE(rewards->IsShowing());
-  EXPECT_EQ(interstitialAsks, 0);
+  EXPECT_EQ(InterstitialAsks(), 0);
   StepSeconds(4.0);
   EXPECT_EQ(reloads, 0) << "the reward panel reloads when it closes";
 }
@@ -222,12 +226,15 @@ class RunEndInterstitialTest : public RunEndTest, public ::testing::WithParamInt
 
 TEST_P(RunEndInterstitialTest, WithoutAFoundItemTheRunIsLeftWhateverTheInterstitialAnswers) {
   BuildRunEnd();
-  interstitialResult = GetParam();
+  bool shown = GetParam();
+  adSim->DisplayFails(!shown);
   controller->skinReward = Item(0, "");  // an empty item is no find
   controller->hasContinue = true;
   Lose();
-  StepSeconds(0.6 + 3.1);
-  EXPECT_EQ(interstitialAsks, 1);
+  StepSeconds(0.6);
+  if (shown) adSim->CloseAd();
+  StepSeconds(3.1);
+  EXPECT_EQ(InterstitialAsks(), 1);
   EXPECT_EQ(reloads, 1);
 }
 
@@ -242,7 +249,7 @@ TEST_F(RunEndTest, AChallengeRunLeavesWithoutAnInterstitial) {
   EXPECT_FALSE(popup->IsShowing());
   EXPECT_TRUE(ui->transitionPanel->IsShowing());
   StepSeconds(3.1);
-  EXPECT_EQ(interstitialAsks, 0);
+  EXPECT_EQ(InterstitialAsks(), 0);
   EXPECT_EQ(reloads, 1);
 }
 

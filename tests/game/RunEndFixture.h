@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunFixture.h"
+#include "SimulatedAds.h"
 #include "engine/Button.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
@@ -34,17 +36,20 @@ class RecordingRewardPanel : public RewardPanel {
   std::vector<ItemData> shownItems;
 };
 
-// The small run scene with the run-end overlays of the game on a canvas, ads answered by
-// the test, and a "Gameplay" scene to reload into that counts its loads.
+// The small run scene with the run-end overlays of the game on a canvas, the game's ads over
+// the simulated ad network, and a "Gameplay" scene to reload into that counts its loads.
+// Loads always fill: the popups' ads are there when asked for.
 class RunEndTest : public RunTest {
  protected:
   void TearDown() override {
     engine::Time::SetTimeScale(1.0f);
+    adSim.reset();
     RunTest::TearDown();
   }
 
   void BuildRunEnd(int startingBlocks = 3) {
-    rewardedAsks = interstitialAsks = reloads = 0;
+    reloads = 0;
+    adSim = std::make_unique<SimulatedAds>();
     BuildRun(startingBlocks);
     engine::Engine& engine = engine::Engine::Current();
     engine::DontDestroyOnLoad(data->gameObject());
@@ -63,14 +68,6 @@ class RunEndTest : public RunTest {
     // The rules are checked, not the shared pop-out animation: panels hide at once.
     popup->showAnim = false;
     if (ui->winPanel) ui->winPanel->showAnim = false;
-    popup->showRewarded = [this](FailPopup::AdAnswer answer) {
-      ++rewardedAsks;
-      pendingRewarded = std::move(answer);
-    };
-    popup->showInterstitial = [this](FailPopup::AdAnswer answer) {
-      ++interstitialAsks;
-      answer(interstitialResult);
-    };
     StepFrames(1);
   }
 
@@ -80,12 +77,13 @@ class RunEndTest : public RunTest {
     controller->OnLosing();
   }
 
+  // The player closes the rewarded ad on screen, watched to its reward when done.
   void AnswerRewarded(bool done) {
-    ASSERT_TRUE(pendingRewarded) << "no rewarded ad was asked for";
-    FailPopup::AdAnswer answer = std::move(pendingRewarded);
-    pendingRewarded = nullptr;
-    answer(done);
+    ASSERT_TRUE(SimulatedAds::Covering()) << "no rewarded ad was asked for";
+    adSim->CloseAd(done);
   }
+  int RewardedAsks() const { return adSim->Asked(platform::AdFormat::Rewarded); }
+  int InterstitialAsks() const { return adSim->Asked(platform::AdFormat::Interstitial); }
 
   bool Shown(const engine::Ref<engine::Button>& button) const {
     return button && button->gameObject()->activeInHierarchy();
@@ -110,9 +108,6 @@ class RunEndTest : public RunTest {
   engine::GameObject* canvas = nullptr;
   UIController* ui = nullptr;
   FailPopup* popup = nullptr;
-  FailPopup::AdAnswer pendingRewarded;
-  bool interstitialResult = false;
-  int rewardedAsks = 0;
-  int interstitialAsks = 0;
+  std::unique_ptr<SimulatedAds> adSim;
   int reloads = 0;
 };

@@ -78,6 +78,8 @@ TEST_F(RunEndWinTest, WinningTheLastLevelLeavesTheModeOnePastItsLevels) {
 TEST_F(RunEndWinTest, TheWinLeavesTheRunBehindTheCover) {
   Win(1);
   StepSeconds(2.1);
+  EXPECT_FALSE(ui->transitionPanel->IsShowing()) << "the win waits for its interstitial's answer";
+  adSim->CloseAd();
   EXPECT_TRUE(ui->transitionPanel->IsShowing());
   StepSeconds(3.1);
   EXPECT_EQ(reloads, 1);
@@ -94,6 +96,7 @@ TEST_F(RunEndWinTest, AFoundItemIsOfferedAfterTheWin) {
   ui->rewardPanel = rewards;
   controller->skinReward = Item(12, "cat_12");
   StepSeconds(2.1);
+  adSim->CloseAd();  // the win's interstitial
   ASSERT_EQ(rewards->shownItems.size(), 1u);
   EXPECT_EQ(rewards->shownItems[0].id, 12);
   EXPECT_FALSE(ui->winPanel->IsShowing());

@@ -319,7 +319,7 @@ TEST_F(ScreensTest, SafeAreaMakesRoomForTheBannerOnceItHasBeenShown) {
   Step(1);
   EXPECT_FLOAT_EQ(layer->transform().rect.anchorMin.y, 0.0f);
   EXPECT_FLOAT_EQ(layer->transform().rect.anchorMax.y, 1.0f);
-  AdsController::Instance()->isBannerShown = true;
+  AdsController::Instance()->banner.isBannerShown = true;
   Step(1);
   EXPECT_FLOAT_EQ(layer->transform().rect.anchorMin.y, 0.09375f);
   EXPECT_FLOAT_EQ(layer->transform().rect.anchorMax.y, 1.0f);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SimulatedAds.h"
 #include "data/DataManager.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
@@ -48,8 +49,8 @@ class RecordingUnlockPopup : public UnlockItemPopup {
 };
 
 // The game's store, built by its own builder, over a home screen with the store and event
-// badges, a house layer and the unlock popup; a pinned wall clock; rewarded ads answered by
-// the test; a "Gameplay" scene to reload into that counts its loads.
+// badges, a house layer and the unlock popup; a pinned wall clock; the game's ads over the
+// simulated ad network; a "Gameplay" scene to reload into that counts its loads.
 class StoreTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -62,8 +63,10 @@ class StoreTest : public ::testing::Test {
     engine::Resources::AddRoot(CAPY_BINARY_DIR "/generated/assets");
     engine::Audio::OpenSilent();
     engine::Random::Seed(11);
-    engine::WallClock::Pin(std::chrono::system_clock::time_point(std::chrono::seconds(kNow)));
     engine_ = std::make_unique<engine::Engine>();
+    adSim = std::make_unique<SimulatedAds>();
+    // Pinned once the ads have started, so that their frames do not move it.
+    engine::WallClock::Pin(std::chrono::system_clock::time_point(std::chrono::seconds(kNow)));
     data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
     engine::DontDestroyOnLoad(data->gameObject());
     engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
@@ -73,6 +76,7 @@ class StoreTest : public ::testing::Test {
 
   void TearDown() override {
     engine::Log::SetObserver(nullptr);
+    adSim.reset();
     engine_.reset();
     engine::WallClock::Unpin();
     engine::Input::Reset();
@@ -131,10 +135,6 @@ class StoreTest : public ::testing::Test {
                                                                      }});
     engine.EndBuild();
     store = static_cast<StorePanel*>(ui->storePanel.get());
-    store->showRewarded = [this](StorePanel::AdAnswer answer) {
-      ++rewardedAsks;
-      pendingRewarded = std::move(answer);
-    };
     Step(2);
   }
 
@@ -144,11 +144,10 @@ class StoreTest : public ::testing::Test {
     StepSeconds(StorePanel::kCharacterRunSeconds + 1.0);
   }
 
+  // The player closes the rewarded ad on screen, watched to its reward when done.
   void AnswerRewarded(bool done) {
-    ASSERT_TRUE(pendingRewarded) << "no rewarded ad was asked for";
-    StorePanel::AdAnswer answer = std::move(pendingRewarded);
-    pendingRewarded = nullptr;
-    answer(done);
+    ASSERT_TRUE(SimulatedAds::Covering()) << "no rewarded ad was asked for";
+    adSim->CloseAd(done);
   }
 
   void Trade() {
@@ -189,8 +188,7 @@ class StoreTest : public ::testing::Test {
   StorePanel* store = nullptr;
   RecordingUnlockPopup* unlockPopup = nullptr;
   engine::GameObject* house = nullptr;
-  StorePanel::AdAnswer pendingRewarded;
-  int rewardedAsks = 0;
+  std::unique_ptr<SimulatedAds> adSim;
   int reloads = 0;
   std::vector<std::string> errors;
 

@@ -184,7 +184,7 @@ TEST_F(StoreTest, EmptyPriceLadderIsOneErrorLineWithTradeAndAdGiftOff) {
   EXPECT_FALSE(store->watchAdsBtn->interactable);
   EXPECT_FALSE(home->shopBtn->IsOnNotifiIcon());
   store->OnBtnWatchAdsClicked();
-  EXPECT_EQ(rewardedAsks, 0) << "no ad for a gift that does not exist";
+  EXPECT_FALSE(SimulatedAds::Covering()) << "no ad for a gift that does not exist";
   EXPECT_EQ(data->Gold(), 5000);
 }
 
@@ -261,7 +261,7 @@ TEST_F(StoreTest, WatchedAdFliesTheGiftOfTheStepAtTheClickAndRestartsTheCooldown
   OpenReady();
   ASSERT_TRUE(store->watchAdsBtn->interactable);
   store->watchAdsBtn->Click();
-  ASSERT_EQ(rewardedAsks, 1);
+  ASSERT_TRUE(SimulatedAds::Covering()) << "no rewarded ad was asked for";
   // A trade made while the ad plays does not change the gift promised.
   data->playerData.buyShopCount = 2;
   std::int64_t watchedAt = engine::WallClock::UnixSeconds();
