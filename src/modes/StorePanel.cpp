@@ -93,10 +93,7 @@ void StorePanel::Show() {
   BasePanel::Show();
   machineReady_ = false;
   OnGoldChange();
-  if (goldListener_ == 0) {
-    goldSource_ = DataManager::Instance();
-    goldListener_ = goldSource_->onGoldChange.Add([this] { OnGoldChange(); });
-  }
+  if (!goldListener_) goldListener_ = DataManager::Instance()->onGoldChange.Listen([this] { OnGoldChange(); });
   if (!CurrentStep())
     engine::Log::Error("The store's price ladder (ShopData) is empty: trading and the ad gift are off");
   CdBtnWatchAds();
@@ -124,11 +121,7 @@ void StorePanel::Hide() {
 
 void StorePanel::OnBtnBackClicked() { Hide(); }
 
-void StorePanel::LeaveGoldNotification() {
-  if (goldSource_ && goldListener_ != 0) goldSource_->onGoldChange.Remove(goldListener_);
-  goldListener_ = 0;
-  goldSource_ = nullptr;
-}
+void StorePanel::LeaveGoldNotification() { goldListener_.Reset(); }
 
 // Gold that arrives while the machine is starting or trading (an ad's coins) must not open
 // the trade early: the machine's next animation would swallow the trade.

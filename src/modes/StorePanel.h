@@ -6,6 +6,7 @@
 #include "data/CatalogueTypes.h"
 #include "engine/Coroutine.h"
 #include "engine/Object.h"
+#include "engine/Subscription.h"
 #include "ui/BasePanel.h"
 
 namespace engine {
@@ -81,8 +82,7 @@ class StorePanel : public BasePanel {
   void StopCharacter();
   void LeaveGoldNotification();
 
-  engine::Ref<DataManager> goldSource_;
-  int goldListener_ = 0;
+  engine::Subscription goldListener_;
   int machineListener_ = 0;
   engine::CoroutineId cooldown_ = 0;
   bool coolingDown_ = false;

@@ -22,16 +22,11 @@ void TopbarPanel::Awake() {
 
 void TopbarPanel::Start() {
   OnGoldChange();
-  goldListener_ = DataManager::Instance()->onGoldChange.Add([this] { OnGoldChange(); });
+  goldListener_ = DataManager::Instance()->onGoldChange.Listen([this] { OnGoldChange(); });
 }
 
 // The data manager outlives every reload of the scene, so the listener must leave with us.
-void TopbarPanel::OnDestroy() {
-  if (goldListener_ == 0) return;
-  // Leaving must not make a data service for a closing app.
-  if (DataManager* data = DataManager::Existing()) data->onGoldChange.Remove(goldListener_);
-  goldListener_ = 0;
-}
+void TopbarPanel::OnDestroy() { goldListener_.Reset(); }
 
 void TopbarPanel::OnGoldChange() {
   if (goldTxt) goldTxt->text = std::to_string(DataManager::Instance()->Gold());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Subscription.h"
 #include "ui/BasePanel.h"
 
 namespace engine {
@@ -25,5 +26,5 @@ class TopbarPanel : public BasePanel {
   void Inspect(engine::Inspector& inspector) override;
 
  private:
-  int goldListener_ = 0;
+  engine::Subscription goldListener_;
 };

@@ -67,18 +67,15 @@ void UIController::Awake() {
 
 void UIController::ListenToData() {
   DataManager* data = DataManager::Instance();
-  listenedData_ = data;
-  collectionListener_ = data->onCollectionChanged.Add([this] { SetNotifiCollectionBtn(); });
+  collectionListener_ = data->onCollectionChanged.Listen([this] { SetNotifiCollectionBtn(); });
   dailyRewardListener_ =
-      data->onDailyRewardChecked.Add([this](const std::optional<ItemData>& gift) { OnDailyRewardChecked(gift); });
+      data->onDailyRewardChecked.Listen([this](const std::optional<ItemData>& gift) { OnDailyRewardChecked(gift); });
 }
 
 void UIController::OnDestroy() {
-  // The data service outlives the scene, unless the app itself is closing.
-  if (DataManager* data = listenedData_.get()) {
-    data->onCollectionChanged.Remove(collectionListener_);
-    data->onDailyRewardChecked.Remove(dailyRewardListener_);
-  }
+  // The data service outlives the scene: stop listening with it.
+  collectionListener_.Reset();
+  dailyRewardListener_.Reset();
   Singleton<UIController>::OnDestroy();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Coroutine.h"
 #include "engine/Object.h"
 #include "engine/Prefab.h"
+#include "engine/Subscription.h"
 #include "foundation/Singleton.h"
 #include "ui/RunHooks.h"
 
@@ -19,7 +20,6 @@ class AgePanel;
 class BasePanel;
 class ChallengePanel;
 class DailyRewardPopup;
-class DataManager;
 class EventPanel;
 class HomeScreenPanel;
 class ProfilePopup;
@@ -120,7 +120,6 @@ class UIController : public Singleton<UIController> {
                const std::shared_ptr<std::function<void()>>& callback);
   engine::Routine CountGold(engine::Ref<engine::Text> txtGold, std::function<void()> callback);
 
-  engine::Ref<DataManager> listenedData_;
-  int collectionListener_ = 0;
-  int dailyRewardListener_ = 0;
+  engine::Subscription collectionListener_;
+  engine::Subscription dailyRewardListener_;
 };

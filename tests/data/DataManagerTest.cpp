@@ -100,12 +100,12 @@ TEST_F(DataManagerTest, LoginDaysCountOncePerCalendarDay) {
 TEST_F(DataManagerTest, GoldWritesRememberThePreviousValueAndAlwaysNotify) {
   DataManager* manager = Launch();
   int notifications = 0;
-  int listener = manager->onGoldChange.Add([&] { ++notifications; });
+  engine::Subscription listener = manager->onGoldChange.Listen([&] { ++notifications; });
   manager->SetGold(40);
   manager->SetGold(40);
   EXPECT_EQ(manager->GoldBefore, 40);
   EXPECT_EQ(notifications, 2);
-  manager->onGoldChange.Remove(listener);
+  listener.Reset();
   manager->SetGold(10);
   EXPECT_EQ(notifications, 2);
   EXPECT_EQ(manager->GoldBefore, 40);
