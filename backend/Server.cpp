@@ -13,6 +13,7 @@
 #include <spdlog/spdlog.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -24,7 +25,6 @@
 namespace backend {
 namespace {
 
-constexpr int kWorkerThreads = 64;
 constexpr int kListenBacklog = 1024;
 
 // Only SO_REUSEADDR (quick restarts): without SO_REUSEPORT a second server on the same
@@ -225,7 +225,7 @@ bool Server::Start() {
   next->http.RaiseBacklog();
   HttpServer& http = next->http;
   next->reactor = std::make_unique<ConnectionReactor>(
-      limits, kWorkerThreads, [&http](int socket, const std::string& request, bool lastRequest) {
+      limits, std::max(options.workerThreads, 1), [&http](int socket, const std::string& request, bool lastRequest) {
         return http.Serve(socket, request, lastRequest);
       });
   http.UseReactor(next->reactor.get(), limits.writeSeconds);

@@ -19,6 +19,9 @@ struct ServerOptions {
   // name and a new one started (the game's own database). Otherwise the server refuses
   // to start and leaves the file alone (an operator's).
   bool moveDamagedDatabaseAside = false;
+  // Threads that answer requests read whole; the connections themselves wait on one more.
+  // A standalone server serves many players; the game's own needs only a few.
+  int workerThreads = 64;
 };
 
 // The game's backend: one HTTP server over SQLite, serving from a pool of threads in the

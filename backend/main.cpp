@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kMostWorkers = 1024;
+
 constexpr const char* kUsage = R"(Usage: capybara-backend [options]
 
 The game's online services over HTTP: remote configuration, anonymous sign-in, the
@@ -32,19 +34,21 @@ Options:
                          "limits": {"signInsPerMinute": 30, ...}}
                       (default: none, so no remote values but the computed "RankingData";
                       see backend/config.example.json)
+  --workers N         threads that answer requests, 1 to 1024 (default 64); the
+                      connections wait on one thread of their own however many there are
   --verbose           log every request (never tokens)
   --help              show this text
 
 Logs go to stderr. Stop with Ctrl-C or SIGTERM.
 )";
 
-bool ReadPort(const std::string& text, int& port) {
+bool ReadWhole(const std::string& text, long lowest, long highest, int& into) {
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value < 0 || value > 65535) {
+  if (text.empty() || *end != '\0' || value < lowest || value > highest) {
     return false;
   }
-  port = static_cast<int>(value);
+  into = static_cast<int>(value);
   return true;
 }
 
@@ -68,8 +72,13 @@ bool ReadArguments(int argc, char** argv, backend::ServerOptions& options, bool&
     if (flag == "--address") {
       options.address = value;
     } else if (flag == "--port") {
-      if (!ReadPort(value, options.port)) {
+      if (!ReadWhole(value, 0, 65535, options.port)) {
         std::fprintf(stderr, "capybara-backend: bad port \"%s\"\n", value.c_str());
+        return false;
+      }
+    } else if (flag == "--workers") {
+      if (!ReadWhole(value, 1, kMostWorkers, options.workerThreads)) {
+        std::fprintf(stderr, "capybara-backend: --workers takes 1 to %d, not \"%s\"\n", kMostWorkers, value.c_str());
         return false;
       }
     } else if (flag == "--database") {

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
+#include "app/BotDemo.h"
 #include "app/RunBot.h"
 #include "app/Window.h"
 #include "engine/Audio.h"
@@ -16,6 +19,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Presentation.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
@@ -29,7 +33,6 @@
 #include "platform/Network.h"
 #include "platform/OnlineServices.h"
 #include "platform/WebRequest.h"
-#include "scenes/DemoDirector.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -37,7 +40,7 @@ namespace {
 
 constexpr const char* kWindowTitle = "Capybara Tofu Tower";
 constexpr const char* kDefaultScene = "Boot";
-constexpr const char* kDemoScene = "Demo";
+constexpr const char* kDemoScene = "Gameplay";
 
 volatile std::sig_atomic_t stopSignal = 0;
 void OnStopSignal(int) { stopSignal = 1; }
@@ -76,16 +79,54 @@ void StepFrame(engine::Engine& engine, engine::Presentation* presentation, Windo
   }
 }
 
+// A folder of its own under the system's temporary folder; nothing when it cannot be made.
+std::optional<std::filesystem::path> MakeThrowAwayFolder() {
+  std::error_code error;
+  std::string pattern = (std::filesystem::temp_directory_path(error) / "capybara-demo-XXXXXX").string();
+  if (error || !::mkdtemp(pattern.data())) return std::nullopt;
+  return pattern;
+}
+
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
   if (engine_) Shutdown();
+  if (throwAwayDataDir_) {
+    std::error_code error;
+    std::filesystem::remove_all(*throwAwayDataDir_, error);
+  }
 }
 
-void App::ApplyDataDir() {
-  if (options_.dataDir) engine::DataFolder::Set(*options_.dataDir);
+// The demo plays in a data folder of its own, so it never touches the player's progress.
+bool App::ApplyDataDir() {
+  if (options_.dataDir) {
+    engine::DataFolder::Set(*options_.dataDir);
+  } else if (options_.demo) {
+    throwAwayDataDir_ = MakeThrowAwayFolder();
+    if (!throwAwayDataDir_) {
+      engine::Log::Error("The demo cannot make a data folder of its own in the temporary folder");
+      return false;
+    }
+    engine::DataFolder::Set(*throwAwayDataDir_);
+  }
+  return true;
+}
+
+// Before anything else starts: without its catalogues, figures and font the game would
+// only play something else.
+bool App::FindAssets() {
+  assets_ = AssetFolders::Locate(options_.assetDir, std::getenv(AssetFolders::kEnvironmentVariable),
+                                 engine::ProgramFolder::Path());
+  if (std::optional<std::string> problem = AssetFolders::MissingCoreData(assets_)) {
+    engine::Log::Error(*problem);
+    return false;
+  }
+  engine::Resources::SetRoot(assets_.roots.front());
+  for (std::size_t index = 1; index < assets_.roots.size(); ++index) engine::Resources::AddRoot(assets_.roots[index]);
+  engine::SpriteLibrary::SetRoot(assets_.roots.back());
+  return true;
 }
 
 void App::ApplySeams() {
@@ -107,7 +148,7 @@ std::string App::StartSceneName() const {
 }
 
 int App::Run() {
-  ApplyDataDir();
+  if (!FindAssets() || !ApplyDataDir()) return 1;
   ApplySeams();
   engine_ = std::make_unique<engine::Engine>();
   RegisterScenes();
@@ -146,9 +187,6 @@ int App::Run() {
 void App::OpenServices() {
   engine::KeyValueStore::OpenInDataFolder();
   platform::AdSimulationSettings::LoadFromDataFolder();
-  engine::Resources::SetRoot(CAPY_ASSET_DIR);
-  engine::Resources::AddRoot(CAPY_GENERATED_ASSET_DIR);
-  engine::SpriteLibrary::SetRoot(CAPY_GENERATED_ASSET_DIR);
   SmartPool::SetTemplateLoader([](const std::string& folder) { return engine::Resources::LoadAllPrefabs(folder); });
   if (window_) {
     engine::Vec2 size = window_->size();
@@ -166,7 +204,7 @@ void App::OpenServices() {
 void App::StartOnlineServices() {
   platform::OnlineServices::Settings settings;
   settings.backendUrl = options_.backendUrl;
-  settings.defaultConfigFile = std::filesystem::path(CAPY_ASSET_DIR) / "backend" / "config.json";
+  settings.defaultConfigFile = assets_.roots.front() / "backend" / "config.json";
   online_ = std::make_unique<platform::OnlineServices>(std::move(settings));
   online_->Start();
 }
@@ -211,7 +249,7 @@ int App::RunWindowed() {
   return 0;
 }
 
-int App::RunScript() {
+std::unique_ptr<Driver> App::CreateDriver() {
   Driver::FrameStep stepFrame;
   if (window_) {
     stepFrame = [this] { return StepWindowFrame(options_.fixedDt); };
@@ -221,12 +259,18 @@ int App::RunScript() {
       return true;
     };
   }
-  Driver driver(*engine_, options_.fixedDt, std::move(stepFrame), [this] { return WindowSize(); });
-  driver.prefsReader = [](const std::string& key) -> std::optional<std::string> {
+  auto driver =
+      std::make_unique<Driver>(*engine_, options_.fixedDt, std::move(stepFrame), [this] { return WindowSize(); });
+  driver->prefsReader = [](const std::string& key) -> std::optional<std::string> {
     if (!engine::KeyValueStore::HasKey(key)) return std::nullopt;
     return engine::KeyValueStore::GetString(key);
   };
-  switch (driver.RunFile(*options_.script)) {
+  return driver;
+}
+
+int App::RunScript() {
+  std::unique_ptr<Driver> driver = CreateDriver();
+  switch (driver->RunFile(*options_.script)) {
     case Driver::Outcome::Failed:
       return 1;
     case Driver::Outcome::Quit:
@@ -239,14 +283,15 @@ int App::RunScript() {
 }
 
 int App::RunDemo() {
-  long frames = Driver::FramesFor(kDemoSeconds, options_.fixedDt);
-  for (long frame = 0; frame < frames && !engine_->quitRequested(); ++frame) engine_->Step(options_.fixedDt);
-  const DemoDirector* director = engine_->FindObjectOfType<DemoDirector>(true);
-  if (!director) {
-    engine::Log::Error("The demo scene has no director to report on");
+  std::unique_ptr<Driver> driver = CreateDriver();
+  if (!BotDemo::Play(*driver)) return 1;
+  const RunBot* bot = engine_->FindObjectOfType<RunBot>(true);
+  std::vector<std::string> lines = BotDemo::Report(bot ? bot->reports : std::vector<RunReport>{});
+  if (!bot || bot->reports.size() != 2) {
+    engine::Log::Error(lines.front());
     return 1;
   }
-  for (const std::string& line : director->Summary()) std::printf("%s\n", line.c_str());
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
   std::fflush(stdout);
   return 0;
 }

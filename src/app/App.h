@@ -1,8 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/AssetFolders.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/EventPump.h"
@@ -28,8 +31,6 @@ class Window;
 // then runs frames in a window or headless, with the driver when a script is given.
 class App {
  public:
-  static constexpr double kDemoSeconds = 3.0;
-
   explicit App(Options options);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -39,7 +40,8 @@ class App {
   int Run();
 
  private:
-  void ApplyDataDir();
+  bool FindAssets();
+  bool ApplyDataDir();
   void ApplySeams();
   std::string StartSceneName() const;
   int RunHeadless();
@@ -48,12 +50,15 @@ class App {
   void OpenServices();
   void StartOnlineServices();
   void CreateBot();
+  std::unique_ptr<Driver> CreateDriver();
   int RunScript();
   bool StepWindowFrame(double seconds);
   engine::Vec2 WindowSize() const;
   void Shutdown();
 
   Options options_;
+  AssetFolders::Found assets_;
+  std::optional<std::filesystem::path> throwAwayDataDir_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Presentation> presentation_;
   engine::Vec2 drawnSize_;

@@ -25,6 +25,10 @@ Options:
   --now ISO_TIME        pin the wall clock to a local time 2026-12-23T10:00:00, or a
                         UTC time 2026-12-23T10:00:00Z (years 1970 to 9999)
   --data-dir DIR        keep the saved data in DIR instead of the user's data folder
+  --assets DIR          read the game's content (catalogues, figures, pictures,
+                        sounds) from DIR; also $CAPYBARA_ASSETS. Default: the
+                        installed ../share/capybara-tofu beside the program, or the
+                        build tree's assets
   --fixed-dt SECONDS    frame time of headless and scripted frames (default 1/60)
   --window-size WxH     size of the window, or of the headless frame that screenshots
                         show, in pixels (default 540x960; each side 160 to 4096)
@@ -32,11 +36,15 @@ Options:
                         services are created as the boot creates them
   --launch-scene NAME   launch as the uninstall shortcut does: with the launch extra
                         scene_name set to NAME
-  --demo                run a short headless demo and print what happened
+  --demo                headless, in a throw-away data folder: the perfect bot plays
+                        a classic run to 150 points, then the sloppy bot one until
+                        it loses; prints each run's score, landings by grade, combo
+                        bonuses and gold
   --backend URL         address of the game's online services
   --help                print this text and exit
 
-Exit codes: 0 done, 1 a script or start-up failure, 2 a bad command line.
+Exit codes: 0 done, 1 a script or start-up failure (the game's data missing among
+them), 2 a bad command line.
 
 Driver scripts: one command a line; a # at the start of a line or after a blank starts
 a comment; blank lines are ignored.
@@ -170,6 +178,7 @@ const std::map<std::string, Flag>& Flags() {
       {"--seed", {true, SetSeed}},
       {"--now", {true, SetNow}},
       {"--data-dir", {true, [](Options& o, const std::string& v) { return SetText(o.dataDir, "--data-dir", v); }}},
+      {"--assets", {true, [](Options& o, const std::string& v) { return SetText(o.assetDir, "--assets", v); }}},
       {"--fixed-dt", {true, SetFixedDt}},
       {"--window-size", {true, SetWindowSize}},
       {"--scene", {true, [](Options& o, const std::string& v) { return SetText(o.scene, "--scene", v); }}},

@@ -16,6 +16,8 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::optional<engine::WallClock::TimePoint> now;
   std::optional<std::string> dataDir;
+  // The folder of the game's content, instead of the one found beside the program.
+  std::optional<std::string> assetDir;
   double fixedDt = 1.0 / 60.0;
   // The window's size, or the headless frame's; portrait 540 x 960 unless asked.
   int windowWidth = 540;

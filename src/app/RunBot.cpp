@@ -1,8 +1,10 @@
 #include "app/RunBot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/BotMode.h"
+#include "data/DataManager.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -16,6 +18,8 @@
 #include "run/Block.h"
 #include "run/Character.h"
 #include "run/GameController.h"
+#include "ui/BasePanel.h"
+#include "ui/UIController.h"
 
 namespace app {
 namespace {
@@ -66,13 +70,47 @@ float RunBot::FallTime(float speed, float gravity, float height) {
 }
 
 void RunBot::Update() {
-  if (BotMode::Get() == BotMode::Mode::Off) return;
   GameController* controller = GameController::Instance.get();
+  FollowRun(controller);
+  if (BotMode::Get() == BotMode::Mode::Off) return;
   if (!controller || !controller->started || !controller->character || controller->blocks.empty()) return;
   Block* newest = controller->blocks.back().get();
   if (!newest || newest->neutralized || newest->isCentered) return;
   if (watched_ != newest) NewBlock(*newest);
   Watch(*newest, *controller->character);
+}
+
+// A run is followed from the frame the bot finds it started until its controller is gone:
+// every run ends by reloading the scene, and a continue keeps the same controller.
+void RunBot::FollowRun(GameController* controller) {
+  if (following_ && followed_ != controller) {
+    reports.push_back(current_);
+    following_ = false;
+  }
+  if (!controller) return;
+  DataManager* data = DataManager::Existing();
+  if (!data) return;
+  if (!following_) {
+    BotMode::Mode mode = BotMode::Get();
+    if (!controller->started || mode == BotMode::Mode::Off) return;
+    following_ = true;
+    followed_ = controller;
+    current_ = RunReport{};
+    current_.bot = mode == BotMode::Mode::Perfect ? "perfect" : "sloppy";
+    goldAtStart_ = data->Gold();
+  }
+  current_.score = controller->score;
+  current_.comboBonusPoints = controller->comboBonusPoints;
+  current_.goldEarned = std::max(data->Gold() - goldAtStart_, 0);
+  if (Character* character = controller->character.get()) {
+    current_.perfectLandings = character->perfectLandings;
+    current_.normalLandings = character->normalLandings;
+    current_.shakyLandings = character->shakyLandings;
+  }
+  UIController* ui = UIController::Existing();
+  bool atFailPopup = ui && ui->failPopup && ui->failPopup->IsShowing();
+  if (atFailPopup) current_.lost = true;
+  if (controller->started) current_.lost = false;
 }
 
 void RunBot::NewBlock(Block& block) {

@@ -1,19 +1,23 @@
 #pragma once
 
 #include <random>
+#include <vector>
 
+#include "app/RunReport.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
 class Block;
 class Character;
+class GameController;
 
 namespace app {
 
 // Plays runs for scripts and demos the way a player would: it watches the incoming block
 // and the capybara and taps. "perfect" taps as late as the jump allows, so the block has
 // the longest time to centre before the capybara comes down; "sloppy" taps a little off
-// and now and then hesitates too long. Idle while the bot mode is off.
+// and now and then hesitates too long. Idle while the bot mode is off. It keeps a report of
+// every run it started playing, closed when the run's scene is left.
 class RunBot : public engine::Component {
   ENGINE_COMPONENT(RunBot, engine::Component)
 
@@ -24,6 +28,8 @@ class RunBot : public engine::Component {
   static constexpr float kSloppyTimingError = 0.1f;
 
   int taps = 0;
+  // The runs played so far whose scene has been left, oldest first.
+  std::vector<RunReport> reports;
 
   void Awake() override;
   void Update() override;
@@ -35,6 +41,7 @@ class RunBot : public engine::Component {
   static float FallTime(float speed, float gravity, float height);
 
  private:
+  void FollowRun(GameController* controller);
   void Watch(Block& block, Character& character);
   void NewBlock(Block& block);
   void Tap();
@@ -46,6 +53,10 @@ class RunBot : public engine::Component {
   bool hesitates_ = false;
   long lastTapFrame_ = -100;
   std::mt19937 random_;
+  engine::Ref<GameController> followed_;
+  bool following_ = false;
+  RunReport current_;
+  int goldAtStart_ = 0;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace app {
 
@@ -36,7 +37,13 @@ bool Window::Open(const char* title, int width, int height) {
 }
 
 void Window::SetIcon() {
-  SDL_Surface* icon = IMG_Load(CAPY_GENERATED_ASSET_DIR "/app_icon.png");
+  std::optional<std::filesystem::path> file =
+      engine::Resources::PathOf("app_icon", engine::Resources::kImageExtensions);
+  if (!file) {
+    engine::Log::Error("Window icon missing: the game's assets have no app_icon picture");
+    return;
+  }
+  SDL_Surface* icon = IMG_Load(file->c_str());
   if (!icon) {
     engine::Log::Errorf("Window icon missing: {}", IMG_GetError());
     return;

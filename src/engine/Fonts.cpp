@@ -71,4 +71,6 @@ Vec2 Fonts::Measure(const char* utf8, int pixelSize, bool bold) {
 
 void Fonts::CloseAll() { cache().Close(); }
 
+std::array<const char*, 2> Fonts::Files() { return {kRegularPath, kBoldPath}; }
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/Math.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -14,6 +16,8 @@ class Fonts {
   // Width and height of a line of plain text in pixels at that size.
   static Vec2 Measure(const char* utf8, int pixelSize, bool bold);
   static void CloseAll();
+  // The font files, regular then bold, so a start-up check can name a missing one.
+  static std::array<const char*, 2> Files();
 };
 
 }  // namespace engine

@@ -70,6 +70,7 @@ bool OnlineServices::StartEmbedded() {
   options.port = 0;
   options.databasePath = database->string();
   options.configPath = ConfigFile().string();
+  options.workerThreads = kEmbeddedWorkerThreads;
   // The game's own file: a damaged one is kept aside and the game goes on with a new one
   // (its account then signs in anew) rather than stay offline for good.
   options.moveDamagedDatabaseAside = true;

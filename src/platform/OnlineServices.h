@@ -28,6 +28,8 @@ class OnlineServices {
   static constexpr const char* kCredentialsFileName = "online_account.json";
   static constexpr const char* kDatabaseFileName = "backend.sqlite3";
   static constexpr const char* kConfigFileName = "backend_config.json";
+  // One player's requests: a few threads answer them all.
+  static constexpr int kEmbeddedWorkerThreads = 4;
 
   explicit OnlineServices(Settings settings);
   ~OnlineServices();

@@ -3,8 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "scenes/BootScene.h"
-#include "scenes/DemoScene.h"
-#include "scenes/DriverTestScene.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/UninstallScene.h"
 
@@ -16,18 +14,28 @@ struct SceneEntry {
 };
 
 constexpr SceneEntry kScenes[] = {
-    {"Boot", BuildBootScene},         {"Demo", BuildDemoScene},           {"DriverTest", BuildDriverTestScene},
-    {"Gameplay", BuildGameplayScene}, {"Uninstall", BuildUninstallScene},
+    {"Boot", BuildBootScene},
+    {"Gameplay", BuildGameplayScene},
+    {"Uninstall", BuildUninstallScene},
 };
+
+std::vector<SceneEntry>& AddedScenes() {
+  static std::vector<SceneEntry> added;
+  return added;
+}
 
 }  // namespace
 
+void AddSceneBuilder(const char* name, void (*build)(engine::Scene&)) { AddedScenes().push_back({name, build}); }
+
 void RegisterScenes() {
   for (const SceneEntry& entry : kScenes) engine::SceneManager::RegisterBuilder(entry.name, entry.build);
+  for (const SceneEntry& entry : AddedScenes()) engine::SceneManager::RegisterBuilder(entry.name, entry.build);
 }
 
 std::vector<std::string> SceneNames() {
   std::vector<std::string> names;
   for (const SceneEntry& entry : kScenes) names.emplace_back(entry.name);
+  for (const SceneEntry& entry : AddedScenes()) names.emplace_back(entry.name);
   return names;
 }

@@ -26,6 +26,22 @@ std::string ReadAll(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+int ThreadsOfThisProcess() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Threads a server adds to the process while it runs with that many workers.
+int ThreadsAddedBy(const std::filesystem::path& database, int workers) {
+  backend::ServerOptions options;
+  options.databasePath = database.string();
+  options.workerThreads = workers;
+  backend::Server server(options);
+  const int before = ThreadsOfThisProcess();
+  EXPECT_TRUE(server.Start());
+  return ThreadsOfThisProcess() - before;
+}
+
 std::set<std::string> FileNames(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -134,6 +150,31 @@ TEST_F(ServerLifecycleTest, TheStandaloneServerRefusesADamagedDatabaseWithOneLin
   EXPECT_EQ(ReadAll(database), kNotADatabase);
   EXPECT_EQ(ReadAll(folder.path / "operator.db-wal"), "the operator's journal");
   EXPECT_EQ(FileNames(folder.path), (std::set<std::string>{"operator.db", "operator.db-wal", "stderr.txt"}));
+}
+
+// The game embeds the server for one player; an operator's serves many.
+TEST_F(ServerLifecycleTest, AnswersOnAsManyWorkerThreadsAsItIsGiven) {
+  const int withTwo = ThreadsAddedBy(folder.path / "two.db", 2);
+  const int withNine = ThreadsAddedBy(folder.path / "nine.db", 9);
+  EXPECT_EQ(withNine - withTwo, 7);
+  EXPECT_LE(withTwo, 2 + 3);
+}
+
+TEST_F(ServerLifecycleTest, TheStandaloneServerTakesOneToAThousandAndTwentyFourWorkers) {
+  const std::filesystem::path program = std::filesystem::path(CAPY_BINARY_DIR) / "backend" / "capybara-backend";
+  if (!std::filesystem::exists(program)) {
+    GTEST_SKIP() << program << " is not built";
+  }
+  for (const char* workers : {"0", "1025", "many"}) {
+    const std::filesystem::path errors = folder.path / "stderr.txt";
+    const std::string command = "timeout 20 '" + program.string() + "' --port 0 --workers " + workers +
+                                " --database '" + (folder.path / "operator.db").string() + "' 2>'" + errors.string() +
+                                "' >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << workers;
+    EXPECT_NE(ReadAll(errors).find("--workers takes 1 to 1024"), std::string::npos) << ReadAll(errors);
+  }
 }
 
 TEST_F(ServerLifecycleTest, AnsweredWritesAreFlushedToDiskUnlessTheOperatorChoosesOtherwise) {

@@ -68,6 +68,19 @@ class OnlineServicesTest : public ::testing::Test {
   std::unique_ptr<platform::OnlineServices> services;
 };
 
+// The game once started a server's pool of 64 threads for its one player.
+TEST_F(OnlineServicesTest, TheEmbeddedBackendAnswersOnAFewThreads) {
+  StartServices();
+  const auto threads = [] {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+  };
+  const int before = threads();
+  ASSERT_TRUE(services->Start());
+  ASSERT_NE(services->embeddedServer(), nullptr);
+  EXPECT_LE(threads() - before, platform::OnlineServices::kEmbeddedWorkerThreads + 4);
+}
+
 // A damaged database in the data folder once kept the game offline for good.
 TEST_F(OnlineServicesTest, ADamagedEmbeddedDatabaseIsKeptAsideAndTheGameSignsInAgain) {
   const std::string damaged(4096, '\x7f');
