@@ -6,13 +6,14 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Inspector.h"
 #include "engine/Time.h"
 
 namespace app {
 namespace {
 
 using Json = nlohmann::json;
-using Value = engine::Inspector::Value;
+using Value = ExpressionEvaluator::Resolved;
 using Lookup = ExpressionEvaluator::Lookup;
 using Verdict = ExpressionEvaluator::Verdict;
 
@@ -40,11 +41,49 @@ std::string KindName(const Json& value) {
 
 std::string Show(const Json& value) { return ExpressionEvaluator::ToJsonLine(value); }
 
+Json HeldToJson(std::monostate) { return Json(nullptr); }
+Json HeldToJson(std::nullptr_t) { return Json(nullptr); }
+Json HeldToJson(bool value) { return Json(value); }
+Json HeldToJson(std::int64_t value) { return Json(value); }
+Json HeldToJson(std::uint64_t value) { return Json(value); }
+Json HeldToJson(double value) { return Json(value); }
+Json HeldToJson(const std::string& value) { return Json(value); }
+Json HeldToJson(const engine::Vec2& value) { return Json{{"x", value.x}, {"y", value.y}}; }
+Json HeldToJson(const engine::Vec3& value) { return Json{{"x", value.x}, {"y", value.y}, {"z", value.z}}; }
+Json HeldToJson(const engine::Color& value) {
+  return Json{{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}};
+}
+
+Json HeldToJson(const engine::InspectValue::List& list) {
+  Json array = Json::array();
+  for (const engine::InspectValue& element : list) array.push_back(ExpressionEvaluator::ToJson(element));
+  return array;
+}
+
+Json HeldToJson(const engine::InspectValue::Record& record) {
+  Json object = Json::object();
+  for (const auto& [name, member] : record) object[name] = ExpressionEvaluator::ToJson(member);
+  return object;
+}
+
+Json HeldToJson(const engine::Component* component) {
+  return Json{{"component", std::string(component->TypeName())}, {"object", component->gameObject()->Path()}};
+}
+
+Json HeldToJson(const engine::GameObject* object) { return Json{{"object", object->Path()}}; }
+
+// Components and objects stay references to step into; everything else becomes JSON.
+Value ToResolved(const engine::InspectValue& value) {
+  if (auto* component = std::get_if<const engine::Component*>(&value.data())) return *component;
+  if (auto* object = std::get_if<const engine::GameObject*>(&value.data())) return *object;
+  return ExpressionEvaluator::ToJson(value);
+}
+
 Lookup StepComponent(const engine::Component& component, const std::string& field) {
   auto& inspected = const_cast<engine::Component&>(component);
   engine::Inspector inspector(field);
   inspected.Inspect(inspector);
-  if (inspector.found()) return Found(inspector.value());
+  if (inspector.found()) return Found(ToResolved(inspector.value()));
   if (field == "gameObject") return Found(static_cast<const engine::GameObject*>(component.gameObject()));
   engine::Inspector lister("");
   inspected.Inspect(lister);
@@ -96,12 +135,10 @@ Lookup Step(const Value& current, const std::string& segment, const std::string&
   return Missing(where + " has no value");
 }
 
-Json ToJson(const Value& value) {
+Json ResolvedToJson(const Value& value) {
   if (auto* json = std::get_if<Json>(&value)) return *json;
-  if (auto* component = std::get_if<const engine::Component*>(&value)) {
-    return Json{{"component", std::string((*component)->TypeName())}, {"object", (*component)->gameObject()->Path()}};
-  }
-  if (auto* object = std::get_if<const engine::GameObject*>(&value)) return Json{{"object", (*object)->Path()}};
+  if (auto* component = std::get_if<const engine::Component*>(&value)) return HeldToJson(*component);
+  if (auto* object = std::get_if<const engine::GameObject*>(&value)) return HeldToJson(*object);
   return Json(nullptr);
 }
 
@@ -188,7 +225,7 @@ Lookup ExpressionEvaluator::Resolve(const std::vector<std::string>& path) const 
 ExpressionEvaluator::Reading ExpressionEvaluator::Read(const std::vector<std::string>& path) const {
   Lookup lookup = Resolve(path);
   if (!lookup.ok()) return Reading{Json(nullptr), lookup.error, lookup.transient};
-  return Reading{ToJson(lookup.value), {}, false};
+  return Reading{ResolvedToJson(lookup.value), {}, false};
 }
 
 Verdict ExpressionEvaluator::Check(const Expression& expression) const {
@@ -239,6 +276,10 @@ void NarrowFloats(Json& value) {
 }
 
 }  // namespace
+
+Json ExpressionEvaluator::ToJson(const engine::InspectValue& value) {
+  return std::visit([](const auto& held) { return HeldToJson(held); }, value.data());
+}
 
 std::string ExpressionEvaluator::ToJsonLine(const Json& value) {
   Json narrowed = value;

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Expression.h"
-#include "engine/Inspector.h"
 
 namespace engine {
+class Component;
 class Engine;
-}
+class GameObject;
+class InspectValue;
+}  // namespace engine
 
 namespace app {
 
@@ -18,8 +21,10 @@ namespace app {
 // type, then its inspected fields, nested components and objects, and JSON inside them.
 class ExpressionEvaluator {
  public:
+  // A step on a path: a component or object to step into, or a plain value as JSON.
+  using Resolved = std::variant<std::monostate, nlohmann::json, const engine::Component*, const engine::GameObject*>;
   struct Lookup {
-    engine::Inspector::Value value;
+    Resolved value;
     std::string error;
     // The path may resolve later: its component does not exist yet, or a reference on
     // the way is still empty. `until` keeps waiting on these.
@@ -52,6 +57,8 @@ class ExpressionEvaluator {
   // Fields stored as float print with the digits they were written with (0.1, not
   // 0.10000000149011612).
   static std::string ToJsonLine(const nlohmann::json& value);
+  // An inspected value as the driver prints it: components and objects by their path.
+  static nlohmann::json ToJson(const engine::InspectValue& value);
 
  private:
   Lookup ResolveSpecial(const std::vector<std::string>& path) const;

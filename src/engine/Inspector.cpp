@@ -10,24 +10,6 @@ bool Inspector::Wants(std::string_view name) {
   return !found() && name == wanted_;
 }
 
-void Inspector::Field(std::string_view name, const Component* component) {
-  if (!Wants(name)) return;
-  if (component) {
-    found_ = component;
-  } else {
-    found_ = nlohmann::json(nullptr);
-  }
-}
-
-void Inspector::Field(std::string_view name, const GameObject* object) {
-  if (!Wants(name)) return;
-  if (object) {
-    found_ = object;
-  } else {
-    found_ = nlohmann::json(nullptr);
-  }
-}
-
 void Inspector::Operation(std::string_view name, std::function<void()> operation) {
   if (!wanted_.empty() && !operation_ && name == wanted_) operation_ = std::move(operation);
 }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <curl/curl.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "platform/AsyncWork.h"

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Component.h"
+#include "engine/Inspector.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -28,7 +27,7 @@ class DemoCounter : public engine::Component {
   float speed = 1.5f;
   engine::Ref<engine::Component> button;
   engine::Ref<engine::GameObject> hidden;
-  nlohmann::json stats;
+  engine::InspectValue stats;
 
   void Start() override;
   void Update() override;

@@ -29,7 +29,7 @@ void BuildDriverTestScene(engine::Scene&) {
   hidden->SetActive(false);
   counter->hidden = hidden;
 
-  counter->stats = {{"owner", "capy"}, {"levels", {3, 5, 8}}};
+  counter->stats = engine::InspectValue::Record{{"owner", "capy"}, {"levels", engine::InspectValue::List{3, 5, 8}}};
 
   engine::GameObject::Create("Ads")->AddComponent<AdProbe>();
 }

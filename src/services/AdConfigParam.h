@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The remote ad policy: gaps between full-screen ads, the classic run's interstitial block
 // count and the ad switches. Fields missing from the remote value keep these defaults.
@@ -33,17 +33,5 @@ void VisitFields(AdConfigParam& policy, Visitor& visit) {
   visit("showInter", policy.showInter);
 }
 
-struct AdConfigParamWriter {
-  nlohmann::json& out;
-  template <typename T>
-  void operator()(const char* name, const T& value) {
-    out[name] = value;
-  }
-};
-
 // The policy as JSON, for the ads debug view.
-inline void to_json(nlohmann::json& json, const AdConfigParam& policy) {
-  json = nlohmann::json::object();
-  AdConfigParamWriter writer{json};
-  VisitFields(const_cast<AdConfigParam&>(policy), writer);
-}
+void to_json(nlohmann::json& json, const AdConfigParam& policy);

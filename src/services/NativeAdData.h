@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // One native ad the plug-in has loaded; the game only uses the plug-in's handle, id.
 struct NativeAdData {
@@ -16,4 +16,7 @@ struct NativeAdData {
   std::string img;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(NativeAdData, id, title, advertiser, body, cta, rating, icon, img)
+// Members missing from the plug-in's JSON keep their defaults; a member of the wrong type
+// throws nlohmann::json::type_error.
+void to_json(nlohmann::json& json, const NativeAdData& ad);
+void from_json(const nlohmann::json& json, NativeAdData& ad);

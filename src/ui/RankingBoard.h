@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Component.h"
 #include "engine/Object.h"
 

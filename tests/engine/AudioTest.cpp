@@ -230,12 +230,12 @@ TEST_P(AudioTest, VolumeAndMuteAreKeptAndShownToAutomation) {
   auto field = [&source](const char* name) {
     engine::Inspector inspector(name);
     source.Inspect(inspector);
-    return std::get<nlohmann::json>(inspector.value());
+    return inspector.value().data();
   };
-  EXPECT_EQ(field("isPlaying"), true);
-  EXPECT_EQ(field("clipName"), "tune");
-  EXPECT_EQ(field("volume"), 0.25f);
-  EXPECT_EQ(field("loop"), false);
+  EXPECT_EQ(std::get<bool>(field("isPlaying")), true);
+  EXPECT_EQ(std::get<std::string>(field("clipName")), "tune");
+  EXPECT_EQ(std::get<double>(field("volume")), 0.25);
+  EXPECT_EQ(std::get<bool>(field("loop")), false);
 }
 
 TEST_P(AudioTest, PlayOnAwakeStartsTheClipWhenEnabled) {

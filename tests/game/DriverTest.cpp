@@ -12,6 +12,8 @@
 #include "app/ScriptParser.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Inspector.h"
+#include "engine/Math.h"
 #include "engine/WallClock.h"
 #include "scenes/DemoButton.h"
 #include "scenes/DemoCounter.h"
@@ -219,6 +221,33 @@ TEST(ExpressionEvaluatorTest, PrintsFloatFieldsWithTheirShortDigits) {
   EXPECT_EQ(app::ExpressionEvaluator::ToJsonLine(json(0.1)), "0.1");
   EXPECT_EQ(app::ExpressionEvaluator::ToJsonLine(json(7)), "7");
   EXPECT_EQ(app::ExpressionEvaluator::ToJsonLine(json("\xff")), "\"\xef\xbf\xbd\"");  // bad UTF-8 does not throw
+}
+
+TEST(ExpressionEvaluatorTest, PrintsInspectedValuesAsTheFieldsHoldThem) {
+  enum class Tab : std::uint8_t { None, Skins = 2 };
+  using Value = engine::InspectValue;
+  struct Case {
+    Value value;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {Value(3), "3"},
+      {Value(3.0), "3.0"},
+      {Value(0.1f), "0.1"},
+      {Value(-7LL), "-7"},
+      {Value(std::uint64_t{18446744073709551615u}), "18446744073709551615"},
+      {Value(Tab::Skins), "2"},
+      {Value(std::string("capy")), R"("capy")"},
+      {Value(static_cast<const engine::Component*>(nullptr)), "null"},
+      {Value(engine::Color{0.55f, 0.8f, 0.95f, 1.0f}), R"({"a":1.0,"b":0.95,"g":0.8,"r":0.55})"},
+      {Value(Value::List{}), "[]"},
+      {Value(Value::Record{}), "{}"},
+      {Value(Value::Record{{"owner", "capy"}, {"levels", Value::List{3, 0.7f}}, {"tab", Value(Tab::None)}}),
+       R"({"levels":[3,0.7],"owner":"capy","tab":0})"},
+  };
+  for (const Case& testCase : cases) {
+    EXPECT_EQ(app::ExpressionEvaluator::ToJsonLine(app::ExpressionEvaluator::ToJson(testCase.value)), testCase.printed);
+  }
 }
 
 // ---------------------------------------------------------------- against the test scene

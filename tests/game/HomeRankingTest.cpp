@@ -78,7 +78,7 @@ TEST_P(HomeRankingTest, CountryBoardsFollowGlobalRankingAndBadValuesShowNone) {
   ASSERT_NE(home, nullptr);
   engine::Inspector inspector("rankingBoards");
   home->Inspect(inspector);
-  EXPECT_EQ(std::get<nlohmann::json>(inspector.value()).get<int>(), boards) << value;
+  EXPECT_EQ(std::get<std::int64_t>(inspector.value().data()), boards) << value;
   EXPECT_EQ(rankingErrors.size(), boards == 0 && std::string(value) != "[]" ? 1u : 0u) << value;
 }
 
