@@ -13,8 +13,8 @@ class Combo : public engine::Component {
 
  public:
   engine::Ref<engine::Text> comboText;
-  // Set in the scene: how long the popup stays before EndCombo hides it (0 keeps it).
-  float showSeconds = 0.0f;
+  // How long the popup stays before EndCombo hides it (0 keeps it); the scene sets the same.
+  float showSeconds = 0.6f;
 
   void Init(int combo);
   void EndCombo();

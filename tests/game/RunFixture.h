@@ -27,13 +27,14 @@
 #include "run/Character.h"
 #include "run/GameController.h"
 #include "run/Spawner.h"
+#include "scenes/RunTuning.h"
 
 // A small run scene: a first-launch record, a controller with a tower of bare blocks, a
 // spawner with bare block templates and a capybara without figures.
 class RunTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
-  static constexpr float kStep = 0.7f;
+  static constexpr float kStep = run_tuning::kStep;
 
   void SetUp() override {
     folder_ = OpenTestDataFolder("capy-run");
@@ -98,7 +99,7 @@ class RunTest : public ::testing::Test {
     comboVfx = engine::GameObject::Create("ComboVFX", capybara);
     comboVfx->SetActive(false);
     character = capybara->AddComponent<Character>();
-    character->jumpStrength = 6.5f;
+    character->jumpStrength = run_tuning::kJumpStrength;
     character->comboVFX = comboVfx;
     engine.EndBuild();
     StepFrames(1);

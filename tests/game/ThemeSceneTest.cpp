@@ -24,6 +24,7 @@
 #include "engine/Transform.h"
 #include "engine/WallClock.h"
 #include "run/Character.h"
+#include "run/Combo.h"
 #include "run/GameController.h"
 #include "run/PatternMoving.h"
 #include "scenes/Scenes.h"
@@ -176,6 +177,9 @@ TEST_F(ThemeSceneTest, TheRunComponentsStartWithTheValuesTheSceneTunesThemTo) {
   ASSERT_NE(controller->character.get(), nullptr);
   const Character characterDefaults;
   EXPECT_EQ(controller->character->jumpStrength, characterDefaults.jumpStrength);
+  ASSERT_NE(controller->comboFX.get(), nullptr);
+  const Combo comboDefaults;
+  EXPECT_EQ(controller->comboFX->showSeconds, comboDefaults.showSeconds);
 }
 
 TEST_F(ThemeSceneTest, TheShownEffectSlidesItsPatternAndWrapsRoundWithinOneRepeat) {
