@@ -34,6 +34,29 @@ std::vector<ItemData> Catalogue(const std::string& name) {
 
 fs::path Picture(const std::string& folder, const std::string& name) { return kGenerated / folder / (name + ".png"); }
 
+// A picture file read as RGBA pixels, freed at the end of the scope; no surface when the
+// file did not load.
+class RgbaPicture {
+ public:
+  explicit RgbaPicture(const fs::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return;
+    surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+  }
+  RgbaPicture(const RgbaPicture&) = delete;
+  RgbaPicture& operator=(const RgbaPicture&) = delete;
+  ~RgbaPicture() { SDL_FreeSurface(surface); }
+
+  // Channel k (0 red … 3 alpha) of the pixel at x, y.
+  int Channel(int x, int y, int k) const {
+    return static_cast<const Uint8*>(surface->pixels)[y * surface->pitch + x * 4 + k];
+  }
+  int Alpha(int x, int y) const { return Channel(x, y, 3); }
+
+  SDL_Surface* surface = nullptr;
+};
+
 TEST(GeneratedArt, EveryCatalogueItemAndGiftHasAnIcon) {
   for (const char* catalogue : {"ItemData", "DailyGiftData"}) {
     std::vector<ItemData> items = Catalogue(catalogue);
@@ -112,15 +135,10 @@ TEST(GeneratedArt, PicturesLoadAtTheirSizesWithAClearIconBackground) {
     EXPECT_EQ(surface->h, c.height) << c.file;
     SDL_FreeSurface(surface);
   }
-  SDL_Surface* icon = IMG_Load(Picture("IconShop", "tofu_1").c_str());
-  ASSERT_NE(icon, nullptr);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_RGBA32, 0);
-  ASSERT_NE(rgba, nullptr);
-  auto alphaAt = [&](int x, int y) { return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]; };
-  EXPECT_EQ(alphaAt(0, 0), 0);
-  EXPECT_EQ(alphaAt(art::kIconSize / 2, art::kIconSize / 2), 255);
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(icon);
+  RgbaPicture icon(Picture("IconShop", "tofu_1"));
+  ASSERT_NE(icon.surface, nullptr);
+  EXPECT_EQ(icon.Alpha(0, 0), 0);
+  EXPECT_EQ(icon.Alpha(art::kIconSize / 2, art::kIconSize / 2), 255);
 }
 
 // The pictures of the reward, shop, daily gift and store screens, by the names they load.
@@ -145,20 +163,17 @@ TEST(GeneratedArt, PanelPicturesHaveTheirSizesAndShapes) {
     SCOPED_TRACE(c.name);
     fs::path file = Picture("UI", c.name);
     looks.insert(ReadFile(file));
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
+    RgbaPicture picture(file);
+    ASSERT_NE(picture.surface, nullptr) << IMG_GetError();
+    const SDL_Surface* rgba = picture.surface;
     EXPECT_EQ(rgba->w, c.width);
     EXPECT_EQ(rgba->h, c.height);
-    auto alphaAt = [&](int x, int y) { return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]; };
     int drawn = 0;
     int opaque = 0;
     for (int y = 0; y < rgba->h; ++y) {
       for (int x = 0; x < rgba->w; ++x) {
-        drawn += alphaAt(x, y) > 0;
-        opaque += alphaAt(x, y) == 255;
+        drawn += picture.Alpha(x, y) > 0;
+        opaque += picture.Alpha(x, y) == 255;
       }
     }
     EXPECT_GT(drawn, rgba->w * rgba->h / 10);
@@ -170,9 +185,8 @@ TEST(GeneratedArt, PanelPicturesHaveTheirSizesAndShapes) {
     int right = rgba->w - 1;
     int bottom = rgba->h - 1;
     for (auto [x, y] : {std::pair{0, 0}, std::pair{right, 0}, std::pair{0, bottom}, std::pair{right, bottom}}) {
-      EXPECT_EQ(alphaAt(x, y), 0) << "corner " << x << "," << y;
+      EXPECT_EQ(picture.Alpha(x, y), 0) << "corner " << x << "," << y;
     }
-    SDL_FreeSurface(rgba);
   }
   EXPECT_EQ(looks.size(), std::size(cases)) << "two panel pictures are the same file";
 }
@@ -199,51 +213,40 @@ TEST(GeneratedArt, ThemeEffectPicturesAreTranslucentAndRepeatAlongTheirMotion) {
     SCOPED_TRACE(c.theme);
     fs::path file = Picture("ThemeEffects", c.theme);
     looks.insert(ReadFile(file));
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
+    RgbaPicture picture(file);
+    ASSERT_NE(picture.surface, nullptr) << IMG_GetError();
+    const SDL_Surface* rgba = picture.surface;
     EXPECT_EQ(rgba->w, c.width);
     EXPECT_EQ(rgba->h, c.height);
-    auto channel = [&](int x, int y, int k) {
-      return static_cast<int>(static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + k]);
-    };
     int drawn = 0;
     int opaque = 0;
     int seams = 0;
     for (int y = 0; y < rgba->h; ++y) {
       for (int x = 0; x < rgba->w; ++x) {
-        drawn += channel(x, y, 3) > 0;
-        opaque += channel(x, y, 3) == 255;
+        drawn += picture.Alpha(x, y) > 0;
+        opaque += picture.Alpha(x, y) == 255;
         int nextX = x + c.periodX;
         int nextY = y + c.periodY;
         if (nextX >= rgba->w || nextY >= rgba->h) continue;
-        for (int k = 0; k < 4; ++k) seams += std::abs(channel(x, y, k) - channel(nextX, nextY, k)) > 2;
+        for (int k = 0; k < 4; ++k) seams += std::abs(picture.Channel(x, y, k) - picture.Channel(nextX, nextY, k)) > 2;
       }
     }
     EXPECT_GT(drawn, rgba->w * rgba->h / 20);
     EXPECT_EQ(opaque, 0);
     EXPECT_EQ(seams, 0) << "does not repeat every " << c.periodX << " across and " << c.periodY << " down";
-    SDL_FreeSurface(rgba);
   }
   EXPECT_EQ(looks.size(), std::size(cases)) << "two themes share an effect";
 }
 
 // A theme background is opaque from top to bottom: the run scrolls all of it into view.
 TEST(GeneratedArt, ThemeBackgroundsAreOpaqueAllTheWayUp) {
-  SDL_Surface* loaded = IMG_Load(Picture("Themes", "506").c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(rgba, nullptr);
+  RgbaPicture picture(Picture("Themes", "506"));
+  ASSERT_NE(picture.surface, nullptr) << IMG_GetError();
   int clear = 0;
-  for (int y = 0; y < rgba->h; y += 7) {
-    for (int x = 0; x < rgba->w; x += 3)
-      clear += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] != 255;
+  for (int y = 0; y < picture.surface->h; y += 7) {
+    for (int x = 0; x < picture.surface->w; x += 3) clear += picture.Alpha(x, y) != 255;
   }
   EXPECT_EQ(clear, 0);
-  SDL_FreeSurface(rgba);
 }
 
 // The generator run again writes the same bytes: a build never changes a picture by itself.
