@@ -48,11 +48,11 @@ void DrawContext::DrawSprite(const Sprite& sprite, const Rect& screen, const Spr
   if (SDL_Texture* prepared = PreparedTexture(sprite, screen, how)) {
     SpriteDraw plain = how;
     plain.color = {1.0f, 1.0f, 1.0f, how.color.a};
-    DrawTexture(prepared, sprite.asset()->opaque, screen, plain);
+    DrawTexture(prepared, sprite.asset()->opaque(), screen, plain);
     return;
   }
   SDL_Texture* texture = textures_.TextureOf(sprite);
-  if (texture) DrawTexture(texture, sprite.asset()->opaque, screen, how);
+  if (texture) DrawTexture(texture, sprite.asset()->opaque(), screen, how);
 }
 
 // A whole, upright, unmirrored picture can be drawn from a copy already at its output size

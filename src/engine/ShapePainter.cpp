@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
+
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -17,9 +21,46 @@ constexpr float kRimShade = 0.7f;
 // full inside, none outside, a one-pixel ramp across the edge.
 float Smooth(float edge, float distance) { return std::clamp(edge - distance + 0.5f, 0.0f, 1.0f); }
 
+// Painted shapes are the same from one scene load to the next: each is painted once per
+// process and shared, since sprites are never changed after they are made.
+constexpr std::size_t kMostKeptShapes = 256;
+
+Sprite Cached(const std::string& key, const std::function<Sprite()>& paint) {
+  static std::unordered_map<std::string, Sprite> painted;
+  auto found = painted.find(key);
+  if (found != painted.end()) return found->second;
+  if (painted.size() >= kMostKeptShapes) {
+    std::erase_if(painted, [](const auto& entry) { return entry.second.asset().use_count() == 1; });
+  }
+  return painted.emplace(key, paint()).first->second;
+}
+
+std::string ColorKey(Color color) { return fmt::format("{},{},{},{}", color.r, color.g, color.b, color.a); }
+
 }  // namespace
 
 Sprite ShapePainter::RoundBox(const std::string& name, Color top, Color bottom, int width, int height, float radius) {
+  std::string key = fmt::format("box|{}|{}|{}|{}|{}|{}", name, ColorKey(top), ColorKey(bottom), width, height, radius);
+  return Cached(key, [&] { return PaintRoundBox(name, top, bottom, width, height, radius); });
+}
+
+Sprite ShapePainter::WhiteRoundBox(const std::string& name, int width, int height, int radius) {
+  std::string key = fmt::format("white box|{}|{}|{}|{}", name, width, height, radius);
+  return Cached(key, [&] { return PaintWhiteRoundBox(name, width, height, radius); });
+}
+
+Sprite ShapePainter::Circle(const std::string& name, Color fill, int size) {
+  std::string key = fmt::format("circle|{}|{}|{}", name, ColorKey(fill), size);
+  return Cached(key, [&] { return PaintCircle(name, fill, size); });
+}
+
+Sprite ShapePainter::WhiteRing(const std::string& name, int size, float innerFraction) {
+  std::string key = fmt::format("ring|{}|{}|{}", name, size, innerFraction);
+  return Cached(key, [&] { return PaintWhiteRing(name, size, innerFraction); });
+}
+
+Sprite ShapePainter::PaintRoundBox(const std::string& name, Color top, Color bottom, int width, int height,
+                                   float radius) {
   Color rim{bottom.r * kRimShade, bottom.g * kRimShade, bottom.b * kRimShade, 1.0f};
   return Sprite::Paint(name, width, height, [=](int x, int y) {
     float w = static_cast<float>(width);
@@ -47,7 +88,7 @@ Sprite ShapePainter::RoundBox(const std::string& name, Color top, Color bottom, 
   });
 }
 
-Sprite ShapePainter::WhiteRoundBox(const std::string& name, int width, int height, int radius) {
+Sprite ShapePainter::PaintWhiteRoundBox(const std::string& name, int width, int height, int radius) {
   return Sprite::Paint(name, width, height, [width, height, radius](int x, int y) {
     float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius), static_cast<float>(width - radius));
     float cy =
@@ -58,7 +99,7 @@ Sprite ShapePainter::WhiteRoundBox(const std::string& name, int width, int heigh
   });
 }
 
-Sprite ShapePainter::Circle(const std::string& name, Color fill, int size) {
+Sprite ShapePainter::PaintCircle(const std::string& name, Color fill, int size) {
   return Sprite::Paint(name, size, size, [=](int x, int y) {
     float r = static_cast<float>(size) * 0.5f;
     float dx = static_cast<float>(x) + 0.5f - r;
@@ -69,7 +110,7 @@ Sprite ShapePainter::Circle(const std::string& name, Color fill, int size) {
   });
 }
 
-Sprite ShapePainter::WhiteRing(const std::string& name, int size, float innerFraction) {
+Sprite ShapePainter::PaintWhiteRing(const std::string& name, int size, float innerFraction) {
   return Sprite::Paint(name, size, size, [size, innerFraction](int x, int y) {
     float half = static_cast<float>(size) * 0.5f;
     float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;

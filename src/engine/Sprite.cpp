@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/Log.h"
 #include "engine/SpriteLibrary.h"
@@ -42,14 +43,55 @@ const std::string& EmptyName() {
 
 SpriteAsset::SpriteAsset(std::string assetName, SDL_Surface* pixels, float unitPixels, Vec2 pivotPoint)
     : name(std::move(assetName)),
-      surface(pixels),
       pixelsPerUnit(unitPixels > 0.0f ? unitPixels : 100.0f),
       pivot(pivotPoint),
-      opaque(IsOpaque(pixels)),
-      id(nextAssetId++) {}
+      id(nextAssetId++) {
+  Adopt(pixels);
+  decodeFailed_ = pixels == nullptr;
+  if (pixels) {
+    width = pixels->w;
+    height = pixels->h;
+  }
+}
+
+SpriteAsset::SpriteAsset(std::string assetName, std::filesystem::path file, int pixelWidth, int pixelHeight,
+                         float unitPixels, Vec2 pivotPoint)
+    : name(std::move(assetName)),
+      width(pixelWidth),
+      height(pixelHeight),
+      pixelsPerUnit(unitPixels > 0.0f ? unitPixels : 100.0f),
+      pivot(pivotPoint),
+      id(nextAssetId++),
+      file_(std::move(file)) {}
 
 SpriteAsset::~SpriteAsset() {
-  if (surface) SDL_FreeSurface(surface);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SpriteAsset::Adopt(SDL_Surface* pixels) const {
+  surface_ = pixels;
+  opaque_ = IsOpaque(pixels);
+}
+
+SDL_Surface* SpriteAsset::Pixels() const {
+  if (surface_ || decodeFailed_ || file_.empty()) return surface_;
+  SDL_Surface* decoded = IMG_Load(file_.string().c_str());
+  if (!decoded) {
+    Log::Errorf("Cannot read picture \"{}\" ({}): {}", name, file_.string(), IMG_GetError());
+    decodeFailed_ = true;
+    return nullptr;
+  }
+  if (decoded->w != width || decoded->h != height) {
+    Log::Errorf("Picture \"{}\" is {}x{}, its header said {}x{}", name, decoded->w, decoded->h, width, height);
+  }
+  Adopt(decoded);
+  return surface_;
+}
+
+void SpriteAsset::ReleasePixels() const {
+  if (file_.empty() || !surface_) return;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
 }
 
 Sprite Sprite::Load(const std::string& name) { return SpriteLibrary::Get(name); }
@@ -88,8 +130,8 @@ Sprite Sprite::Paint(std::string name, int width, int height, const std::functio
   return FromSurface(surface, std::move(name), pixelsPerUnit, pivot);
 }
 
-int Sprite::width() const { return loaded() ? asset_->surface->w : 0; }
-int Sprite::height() const { return loaded() ? asset_->surface->h : 0; }
+int Sprite::width() const { return loaded() ? asset_->width : 0; }
+int Sprite::height() const { return loaded() ? asset_->height : 0; }
 
 Vec2 Sprite::worldSize() const {
   float unit = pixelsPerUnit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,20 +12,43 @@ struct SDL_Surface;
 
 namespace engine {
 
-// The pixels behind a sprite. Kept in memory so each renderer can make its own texture
-// when it first draws the sprite (a headless renderer may appear long after loading).
+// The pixels behind a sprite. A picture read from a file keeps only its size until it is
+// first drawn; its pixels are decoded then and may be dropped again once a renderer holds
+// them as a texture (each renderer makes its own, so a headless renderer that appears long
+// after loading decodes the file again). Pictures made in code keep their pixels.
 struct SpriteAsset {
+  // Takes ownership of the pixels (null for a picture that failed to load).
   SpriteAsset(std::string assetName, SDL_Surface* pixels, float unitPixels, Vec2 pivotPoint);
+  // A picture of the given size, decoded from the file when first needed.
+  SpriteAsset(std::string assetName, std::filesystem::path file, int pixelWidth, int pixelHeight, float unitPixels,
+              Vec2 pivotPoint);
   SpriteAsset(const SpriteAsset&) = delete;
   SpriteAsset& operator=(const SpriteAsset&) = delete;
   ~SpriteAsset();
 
+  // The decoded pixels, decoding the file on first use; null when there are none.
+  SDL_Surface* Pixels() const;
+  // Frees decoded pixels that can be read from the file again.
+  void ReleasePixels() const;
+  bool hasPixels() const { return width > 0 && height > 0 && !decodeFailed_; }
+  bool decoded() const { return surface_ != nullptr; }
+  // Every pixel fully opaque (drawn without blending); known once the pixels were decoded.
+  bool opaque() const { return opaque_; }
+
   std::string name;
-  SDL_Surface* surface = nullptr;  // owned; null for a picture that failed to load
+  int width = 0;
+  int height = 0;
   float pixelsPerUnit = 100.0f;
   Vec2 pivot{0.5f, 0.5f};
-  bool opaque = false;   // every pixel fully opaque: drawn without blending
   std::uint64_t id = 0;  // unique for the life of the program
+
+ private:
+  void Adopt(SDL_Surface* pixels) const;
+
+  std::filesystem::path file_;  // empty for pictures made in code
+  mutable SDL_Surface* surface_ = nullptr;
+  mutable bool opaque_ = false;
+  mutable bool decodeFailed_ = false;
 };
 
 // A shared handle to a picture: loaded by name through the SpriteLibrary, or made in code.
@@ -45,7 +69,7 @@ class Sprite {
                       float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
 
   bool empty() const { return asset_ == nullptr; }
-  bool loaded() const { return asset_ && asset_->surface; }
+  bool loaded() const { return asset_ && asset_->hasPixels(); }
   int width() const;
   int height() const;
   float pixelsPerUnit() const { return asset_ ? asset_->pixelsPerUnit : 100.0f; }

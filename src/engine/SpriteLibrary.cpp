@@ -1,5 +1,8 @@
 #include "engine/SpriteLibrary.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <system_error>
 #include <unordered_map>
 
@@ -32,11 +35,40 @@ bool IsSafeName(const std::string& name) {
   return true;
 }
 
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The size from a PNG file's header chunk (signature, IHDR length and type, then width and
+// height, big-endian); nothing when the file does not start like a PNG.
+std::optional<PictureSize> ReadPngSize(const std::filesystem::path& path) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), header)) return std::nullopt;
+  if (!std::equal(header + 12, header + 16, "IHDR")) return std::nullopt;
+  auto bigEndian = [&](int at) {
+    return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+           (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+  };
+  std::uint32_t width = bigEndian(16);
+  std::uint32_t height = bigEndian(20);
+  constexpr std::uint32_t kLargest = 1u << 15;
+  if (width == 0 || height == 0 || width > kLargest || height > kLargest) return std::nullopt;
+  return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
 Sprite LoadFromDisk(const std::string& name) {
   std::optional<std::filesystem::path> path = SpriteLibrary::PathOf(name);
   if (!path) {
     Log::Errorf("Missing picture \"{}\"", name);
     return Sprite(std::make_shared<SpriteAsset>(name, nullptr, 100.0f, Vec2{0.5f, 0.5f}));
+  }
+  // Only the size is read now; the pixels are decoded when the picture is first drawn.
+  if (std::optional<PictureSize> size = ReadPngSize(*path)) {
+    return Sprite(std::make_shared<SpriteAsset>(name, *path, size->width, size->height, 100.0f, Vec2{0.5f, 0.5f}));
   }
   SDL_Surface* surface = IMG_Load(path->string().c_str());
   if (!surface) Log::Errorf("Cannot read picture \"{}\" ({}): {}", name, path->string(), IMG_GetError());

@@ -58,9 +58,17 @@ SDL_Texture* TextureCache::TextureOf(const Sprite& sprite) {
   const SpriteAsset& asset = *sprite.asset();
   auto found = entries_.find(asset.id);
   if (found != entries_.end()) return found->second.texture;
-  SDL_Surface* converted = ToArgb(asset.surface);
+  SDL_Surface* pixels = asset.Pixels();
+  if (!pixels) {
+    // The picture said why it has none.
+    entries_.emplace(asset.id, Entry{sprite.asset(), nullptr});
+    return nullptr;
+  }
+  SDL_Surface* converted = ToArgb(pixels);
   SDL_Texture* texture = converted ? SDL_CreateTextureFromSurface(renderer_, converted) : nullptr;
   if (converted) SDL_FreeSurface(converted);
+  // The texture holds the picture now; a file's pixels can be decoded again if needed.
+  asset.ReleasePixels();
   if (!texture) {
     Log::Errorf("Cannot make a texture for \"{}\": {}", asset.name, SDL_GetError());
   } else {
@@ -72,7 +80,7 @@ SDL_Texture* TextureCache::TextureOf(const Sprite& sprite) {
 
 bool TextureCache::WorthPreparing(const SpriteAsset& asset, int width, int height, Tint tint) const {
   if (!software_ || width <= 0 || height <= 0 || width * height < kSmallestPreparedPixels) return false;
-  bool scaled = width != asset.surface->w || height != asset.surface->h;
+  bool scaled = width != asset.width || height != asset.height;
   return scaled || tint != Tint{};
 }
 
@@ -101,7 +109,9 @@ SDL_Texture* TextureCache::PreparedTextureOf(const Sprite& sprite, int width, in
 }
 
 SDL_Texture* TextureCache::MakePrepared(const SpriteAsset& asset, int width, int height, Tint tint) {
-  SDL_Surface* source = ToArgb(asset.surface);
+  SDL_Surface* pixels = asset.Pixels();
+  SDL_Surface* source = pixels ? ToArgb(pixels) : nullptr;
+  asset.ReleasePixels();
   SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* texture = nullptr;
   if (source && sized && SDL_SoftStretchLinear(source, nullptr, sized, nullptr) == 0) {

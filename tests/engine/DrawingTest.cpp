@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -228,13 +230,55 @@ TEST_F(Drawing, PicturesLoadByNameFromTheLibraryRoot) {
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "capy-drawing-pictures";
   std::filesystem::create_directories(folder / "icons");
   engine::Sprite painted = engine::Sprite::Paint("coin", 8, 4, [](int, int) { return kRed; });
-  ASSERT_EQ(IMG_SavePNG(painted.asset()->surface, (folder / "icons" / "coin.png").string().c_str()), 0);
+  ASSERT_EQ(IMG_SavePNG(painted.asset()->Pixels(), (folder / "icons" / "coin.png").string().c_str()), 0);
   engine::SpriteLibrary::SetRoot(folder);
   engine::Sprite loaded = engine::Sprite::Load("icons/coin");
   EXPECT_TRUE(loaded.loaded());
   EXPECT_EQ(loaded.width(), 8);
   EXPECT_EQ(loaded.height(), 4);
   EXPECT_EQ(engine::Sprite::Load("icons/coin"), loaded);
+  engine::SpriteLibrary::Clear();
+  std::filesystem::remove_all(folder);
+}
+
+// A picture file is only opened for its size when loaded; its pixels are decoded when it is
+// first drawn and dropped once the renderer has its texture. A file whose header is fine but
+// whose pixels are not draws nothing and says so once.
+TEST_F(Drawing, PicturesAreDecodedWhenFirstDrawnAndABrokenOneLogsOnce) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "capy-drawing-lazy";
+  std::filesystem::create_directories(folder);
+  engine::Sprite painted = engine::Sprite::Paint("coin", 540, 960, [](int, int) { return kRed; });
+  std::filesystem::path good = folder / "coin.png";
+  ASSERT_EQ(IMG_SavePNG(painted.asset()->Pixels(), good.string().c_str()), 0);
+  std::string bytes;
+  {
+    std::ifstream in(good, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(folder / "broken.png", std::ios::binary) << bytes.substr(0, 40) << std::string(200, 'x');
+  engine::SpriteLibrary::SetRoot(folder);
+  ErrorLines errors;
+  MakeCamera({0.0f, 1.0f, 0.0f, 1.0f});
+
+  engine::Sprite coin = engine::Sprite::Load("coin");
+  engine::Sprite broken = engine::Sprite::Load("broken");
+  EXPECT_TRUE(coin.loaded() && broken.loaded());
+  EXPECT_EQ(broken.width(), 540);
+  EXPECT_FALSE(coin.asset()->decoded());
+  EXPECT_FALSE(broken.asset()->decoded());
+
+  auto* back = MakeUI("Back");
+  Stretch(back);
+  back->AddComponent<engine::Image>()->sprite = coin;
+  auto* front = MakeUI("Front");
+  Stretch(front);
+  front->AddComponent<engine::Image>()->sprite = broken;
+  EXPECT_TRUE(Near(PixelAt(270, 480), {255, 0, 0}));
+  EXPECT_TRUE(Near(PixelAt(270, 480), {255, 0, 0}));
+  EXPECT_FALSE(coin.asset()->decoded());
+  EXPECT_FALSE(broken.loaded());
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("broken"), std::string::npos);
   engine::SpriteLibrary::Clear();
   std::filesystem::remove_all(folder);
 }

@@ -23,7 +23,7 @@ struct Probe {
 // Reads the painted pixels back; each probe may be off by a rounding step or two.
 void ExpectPixels(const engine::Sprite& sprite, const std::vector<Probe>& probes) {
   ASSERT_TRUE(sprite.loaded());
-  const SDL_Surface* surface = sprite.asset()->surface;
+  const SDL_Surface* surface = sprite.asset()->Pixels();
   for (const Probe& probe : probes) {
     const auto* pixel = static_cast<const Uint8*>(surface->pixels) + probe.y * surface->pitch + probe.x * 4;
     if (probe.red >= 0) {
@@ -68,3 +68,17 @@ TEST(ShapePainterTest, DiscAndRingCoverOnlyTheirOwnArea) {
 }
 
 }  // namespace
+
+// Scene loads ask for the same panels again and again: each shape is painted once.
+TEST(ShapePainterTest, TheSameShapeIsPaintedOnceAndADifferentOneAfresh) {
+  using engine::ShapePainter;
+  engine::Color top{1.0f, 0.9f, 0.5f, 1.0f};
+  engine::Color bottom{0.9f, 0.6f, 0.2f, 1.0f};
+  engine::Sprite box = ShapePainter::RoundBox("panel", top, bottom, 120, 80, 20.0f);
+  EXPECT_EQ(ShapePainter::RoundBox("panel", top, bottom, 120, 80, 20.0f), box);
+  EXPECT_NE(ShapePainter::RoundBox("panel", top, bottom, 120, 81, 20.0f), box);
+  EXPECT_NE(ShapePainter::RoundBox("panel", bottom, top, 120, 80, 20.0f), box);
+  EXPECT_NE(ShapePainter::RoundBox("panel", top, bottom, 120, 80, 20.5f), box);
+  EXPECT_EQ(ShapePainter::Circle("dot", top, 30), ShapePainter::Circle("dot", top, 30));
+  EXPECT_NE(ShapePainter::WhiteRing("ring", 30, 0.5f), ShapePainter::WhiteRing("ring", 30, 0.6f));
+}
