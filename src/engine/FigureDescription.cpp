@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -156,6 +158,17 @@ FigureDescription FigureDescription::Parse(std::string_view text, std::string_vi
 }
 
 FigureDescription FigureDescription::Load(const std::string& figure) {
+  // Every block and every scene load asks again; the file is read once per resource folder.
+  static std::unordered_map<std::string, FigureDescription> loaded;
+  std::string key;
+  for (const std::filesystem::path& root : Resources::Roots()) key += root.string() + '\n';
+  key += figure;
+  auto found = loaded.find(key);
+  if (found != loaded.end()) return found->second;
+  return loaded.emplace(key, Read(figure)).first->second;
+}
+
+FigureDescription FigureDescription::Read(const std::string& figure) {
   std::optional<std::string> text = Resources::LoadText("figures/" + figure);
   if (!text) {
     FigureDescription empty;

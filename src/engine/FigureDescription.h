@@ -34,8 +34,11 @@ struct FigureDescription {
   // Bad text gives one error line and a figure without animations or skins.
   static FigureDescription Parse(std::string_view text, std::string_view figure);
   // The description of the figure from the resources ("figures/<figure>"), with the skins
-  // its catalogue lists added.
+  // its catalogue lists added; read once and remembered.
   static FigureDescription Load(const std::string& figure);
+
+ private:
+  static FigureDescription Read(const std::string& figure);
 };
 
 }  // namespace engine
