@@ -150,6 +150,7 @@ std::string App::StartSceneName() const {
 int App::Run() {
   if (!FindAssets() || !ApplyDataDir()) return 1;
   ApplySeams();
+  if (options_.reportStartup) startupReport_.emplace();
   engine_ = std::make_unique<engine::Engine>();
   RegisterScenes();
   std::string scene = StartSceneName();
@@ -229,16 +230,20 @@ bool App::StepWindowFrame(double seconds) {
     ParticleScaler::screenHeightPixels = static_cast<int>(size.y);
     presentation_->Resize(static_cast<int>(size.x), static_cast<int>(size.y));
   }
-  StepFrame(*engine_, presentation_.get(), window_.get(), seconds);
+  Frame(seconds);
   pacer_.WaitForNextFrame();
   return !engine_->quitRequested();
+}
+
+void App::Frame(double seconds) {
+  StepFrame(*engine_, presentation_.get(), window_.get(), seconds);
+  if (startupReport_ && !startupReport_->printed()) startupReport_->AfterFrame(*engine_);
 }
 
 int App::RunHeadless() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
-  while (!stopSignal && !engine_->quitRequested())
-    StepFrame(*engine_, presentation_.get(), window_.get(), options_.fixedDt);
+  while (!stopSignal && !engine_->quitRequested()) Frame(options_.fixedDt);
   return 0;
 }
 
@@ -255,7 +260,7 @@ std::unique_ptr<Driver> App::CreateDriver() {
     stepFrame = [this] { return StepWindowFrame(options_.fixedDt); };
   } else {
     stepFrame = [this] {
-      StepFrame(*engine_, presentation_.get(), window_.get(), options_.fixedDt);
+      Frame(options_.fixedDt);
       return true;
     };
   }

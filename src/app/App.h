@@ -10,6 +10,7 @@
 #include "app/Driver.h"
 #include "app/EventPump.h"
 #include "app/FramePacer.h"
+#include "app/StartupReport.h"
 
 namespace engine {
 class Engine;
@@ -53,6 +54,7 @@ class App {
   std::unique_ptr<Driver> CreateDriver();
   int RunScript();
   bool StepWindowFrame(double seconds);
+  void Frame(double seconds);
   engine::Vec2 WindowSize() const;
   void Shutdown();
 
@@ -66,6 +68,7 @@ class App {
   std::unique_ptr<platform::OnlineServices> online_;
   EventPump events_;
   FramePacer pacer_;
+  std::optional<StartupReport> startupReport_;
 };
 
 }  // namespace app

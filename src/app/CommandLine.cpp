@@ -41,6 +41,9 @@ Options:
                         it loses; prints each run's score, landings by grade, combo
                         bonuses and gold
   --backend URL         address of the game's online services
+  --report-startup      print one line on standard output when the home screen first
+                        shows: milliseconds from the program's start to its first frame
+                        and to the home screen, and the peak memory (KiB) by then
   --help                print this text and exit
 
 Exit codes: 0 done, 1 a script or start-up failure (the game's data missing among
@@ -166,6 +169,12 @@ const std::map<std::string, Flag>& Flags() {
        {false,
         [](Options& o, const std::string&) {
           o.demo = true;
+          return std::string();
+        }}},
+      {"--report-startup",
+       {false,
+        [](Options& o, const std::string&) {
+          o.reportStartup = true;
           return std::string();
         }}},
       {"--help",

@@ -27,6 +27,8 @@ struct Options {
   std::optional<std::string> launchScene;
   bool demo = false;
   std::optional<std::string> backendUrl;
+  // Print how long the start took and the memory it needed (StartupReport).
+  bool reportStartup = false;
   bool help = false;
 };
 

@@ -4,8 +4,10 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "app/StartupReport.h"
 
 int main(int argc, char** argv) {
+  app::StartupReport::MarkProgramStart();
   app::CommandLine::Result parsed = app::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok()) {
     std::fprintf(stderr, "capybara: %s (see capybara --help)\n", parsed.error.c_str());

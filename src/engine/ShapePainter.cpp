@@ -62,7 +62,7 @@ Sprite ShapePainter::WhiteRing(const std::string& name, int size, float innerFra
 Sprite ShapePainter::PaintRoundBox(const std::string& name, Color top, Color bottom, int width, int height,
                                    float radius) {
   Color rim{bottom.r * kRimShade, bottom.g * kRimShade, bottom.b * kRimShade, 1.0f};
-  return Sprite::Paint(name, width, height, [=](int x, int y) {
+  return Sprite::PaintWhenDrawn(name, width, height, [=](int x, int y) {
     float w = static_cast<float>(width);
     float h = static_cast<float>(height) - kShadowDrop;
     float px = static_cast<float>(x) + 0.5f;
@@ -89,7 +89,7 @@ Sprite ShapePainter::PaintRoundBox(const std::string& name, Color top, Color bot
 }
 
 Sprite ShapePainter::PaintWhiteRoundBox(const std::string& name, int width, int height, int radius) {
-  return Sprite::Paint(name, width, height, [width, height, radius](int x, int y) {
+  return Sprite::PaintWhenDrawn(name, width, height, [width, height, radius](int x, int y) {
     float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius), static_cast<float>(width - radius));
     float cy =
         std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius), static_cast<float>(height - radius));
@@ -100,7 +100,7 @@ Sprite ShapePainter::PaintWhiteRoundBox(const std::string& name, int width, int 
 }
 
 Sprite ShapePainter::PaintCircle(const std::string& name, Color fill, int size) {
-  return Sprite::Paint(name, size, size, [=](int x, int y) {
+  return Sprite::PaintWhenDrawn(name, size, size, [=](int x, int y) {
     float r = static_cast<float>(size) * 0.5f;
     float dx = static_cast<float>(x) + 0.5f - r;
     float dy = static_cast<float>(y) + 0.5f - r;
@@ -111,7 +111,7 @@ Sprite ShapePainter::PaintCircle(const std::string& name, Color fill, int size) 
 }
 
 Sprite ShapePainter::PaintWhiteRing(const std::string& name, int size, float innerFraction) {
-  return Sprite::Paint(name, size, size, [size, innerFraction](int x, int y) {
+  return Sprite::PaintWhenDrawn(name, size, size, [size, innerFraction](int x, int y) {
     float half = static_cast<float>(size) * 0.5f;
     float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
     float distance = std::sqrt(dx * dx + dy * dy);

@@ -1,9 +1,9 @@
 #include "engine/Sprite.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/Log.h"
 #include "engine/SpriteLibrary.h"
@@ -54,15 +54,15 @@ SpriteAsset::SpriteAsset(std::string assetName, SDL_Surface* pixels, float unitP
   }
 }
 
-SpriteAsset::SpriteAsset(std::string assetName, std::filesystem::path file, int pixelWidth, int pixelHeight,
-                         float unitPixels, Vec2 pivotPoint)
+SpriteAsset::SpriteAsset(std::string assetName, PixelSource source, int pixelWidth, int pixelHeight, float unitPixels,
+                         Vec2 pivotPoint)
     : name(std::move(assetName)),
       width(pixelWidth),
       height(pixelHeight),
       pixelsPerUnit(unitPixels > 0.0f ? unitPixels : 100.0f),
       pivot(pivotPoint),
       id(nextAssetId++),
-      file_(std::move(file)) {}
+      source_(std::move(source)) {}
 
 SpriteAsset::~SpriteAsset() {
   if (surface_) SDL_FreeSurface(surface_);
@@ -74,22 +74,21 @@ void SpriteAsset::Adopt(SDL_Surface* pixels) const {
 }
 
 SDL_Surface* SpriteAsset::Pixels() const {
-  if (surface_ || decodeFailed_ || file_.empty()) return surface_;
-  SDL_Surface* decoded = IMG_Load(file_.string().c_str());
-  if (!decoded) {
-    Log::Errorf("Cannot read picture \"{}\" ({}): {}", name, file_.string(), IMG_GetError());
+  if (surface_ || decodeFailed_ || !source_) return surface_;
+  SDL_Surface* made = source_();
+  if (!made) {
     decodeFailed_ = true;
     return nullptr;
   }
-  if (decoded->w != width || decoded->h != height) {
-    Log::Errorf("Picture \"{}\" is {}x{}, its header said {}x{}", name, decoded->w, decoded->h, width, height);
+  if (made->w != width || made->h != height) {
+    Log::Errorf("Picture \"{}\" is {}x{}, not the {}x{} it was said to be", name, made->w, made->h, width, height);
   }
-  Adopt(decoded);
+  Adopt(made);
   return surface_;
 }
 
 void SpriteAsset::ReleasePixels() const {
-  if (file_.empty() || !surface_) return;
+  if (!source_ || !surface_) return;
   SDL_FreeSurface(surface_);
   surface_ = nullptr;
 }
@@ -111,23 +110,38 @@ Sprite Sprite::SolidColor(Color color, int width, int height, float pixelsPerUni
   return FromSurface(surface, "solid", pixelsPerUnit);
 }
 
-Sprite Sprite::Paint(std::string name, int width, int height, const std::function<Color(int x, int y)>& painter,
-                     float pixelsPerUnit, Vec2 pivot) {
+namespace {
+
+SDL_Surface* PaintPixels(int width, int height, const std::function<Color(int x, int y)>& painter) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
-  if (surface) {
-    for (int y = 0; y < surface->h; ++y) {
-      Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-      for (int x = 0; x < surface->w; ++x) {
-        Color color = painter(x, y);
-        row[x * 4 + 0] = ToByte(color.r);
-        row[x * 4 + 1] = ToByte(color.g);
-        row[x * 4 + 2] = ToByte(color.b);
-        row[x * 4 + 3] = ToByte(color.a);
-      }
+  if (!surface) return nullptr;
+  for (int y = 0; y < surface->h; ++y) {
+    Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Color color = painter(x, y);
+      row[x * 4 + 0] = ToByte(color.r);
+      row[x * 4 + 1] = ToByte(color.g);
+      row[x * 4 + 2] = ToByte(color.b);
+      row[x * 4 + 3] = ToByte(color.a);
     }
   }
-  return FromSurface(surface, std::move(name), pixelsPerUnit, pivot);
+  return surface;
+}
+
+}  // namespace
+
+Sprite Sprite::Paint(std::string name, int width, int height, const std::function<Color(int x, int y)>& painter,
+                     float pixelsPerUnit, Vec2 pivot) {
+  return FromSurface(PaintPixels(width, height, painter), std::move(name), pixelsPerUnit, pivot);
+}
+
+Sprite Sprite::PaintWhenDrawn(std::string name, int width, int height, std::function<Color(int x, int y)> painter,
+                              float pixelsPerUnit, Vec2 pivot) {
+  int w = std::max(width, 1);
+  int h = std::max(height, 1);
+  auto source = [w, h, painter = std::move(painter)] { return PaintPixels(w, h, painter); };
+  return Sprite(std::make_shared<SpriteAsset>(std::move(name), std::move(source), w, h, pixelsPerUnit, pivot));
 }
 
 int Sprite::width() const { return loaded() ? asset_->width : 0; }

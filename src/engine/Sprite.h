@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,23 +11,26 @@ struct SDL_Surface;
 
 namespace engine {
 
-// The pixels behind a sprite. A picture read from a file keeps only its size until it is
-// first drawn; its pixels are decoded then and may be dropped again once a renderer holds
-// them as a texture (each renderer makes its own, so a headless renderer that appears long
-// after loading decodes the file again). Pictures made in code keep their pixels.
+// The pixels behind a sprite. A picture read from a file, or painted by code that can paint
+// it again, keeps only its size until it is first drawn; its pixels are made then and may
+// be dropped again once a renderer holds them as a texture (each renderer makes its own, so
+// a headless renderer that appears long after loading makes them again). Pictures handed
+// over as pixels keep them.
 struct SpriteAsset {
   // Takes ownership of the pixels (null for a picture that failed to load).
   SpriteAsset(std::string assetName, SDL_Surface* pixels, float unitPixels, Vec2 pivotPoint);
-  // A picture of the given size, decoded from the file when first needed.
-  SpriteAsset(std::string assetName, std::filesystem::path file, int pixelWidth, int pixelHeight, float unitPixels,
+  // Makes the pixels when they are first needed; null when it cannot (it says why).
+  using PixelSource = std::function<SDL_Surface*()>;
+  // A picture of the given size whose pixels come from the source when first needed.
+  SpriteAsset(std::string assetName, PixelSource source, int pixelWidth, int pixelHeight, float unitPixels,
               Vec2 pivotPoint);
   SpriteAsset(const SpriteAsset&) = delete;
   SpriteAsset& operator=(const SpriteAsset&) = delete;
   ~SpriteAsset();
 
-  // The decoded pixels, decoding the file on first use; null when there are none.
+  // The pixels, made on first use; null when there are none.
   SDL_Surface* Pixels() const;
-  // Frees decoded pixels that can be read from the file again.
+  // Frees pixels that the source can make again.
   void ReleasePixels() const;
   bool hasPixels() const { return width > 0 && height > 0 && !decodeFailed_; }
   bool decoded() const { return surface_ != nullptr; }
@@ -45,7 +47,7 @@ struct SpriteAsset {
  private:
   void Adopt(SDL_Surface* pixels) const;
 
-  std::filesystem::path file_;  // empty for pictures made in code
+  PixelSource source_;  // empty for pictures handed over as pixels
   mutable SDL_Surface* surface_ = nullptr;
   mutable bool opaque_ = false;
   mutable bool decodeFailed_ = false;
@@ -67,6 +69,10 @@ class Sprite {
   // Pixels painted by a function of the pixel (x right, y down from the top-left).
   static Sprite Paint(std::string name, int width, int height, const std::function<Color(int x, int y)>& painter,
                       float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
+  // The same, painted only when first drawn (or its pixels first asked for); the painter is
+  // kept, so it must hold everything it reads by value.
+  static Sprite PaintWhenDrawn(std::string name, int width, int height, std::function<Color(int x, int y)> painter,
+                               float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
 
   bool empty() const { return asset_ == nullptr; }
   bool loaded() const { return asset_ && asset_->hasPixels(); }

@@ -68,7 +68,13 @@ Sprite LoadFromDisk(const std::string& name) {
   }
   // Only the size is read now; the pixels are decoded when the picture is first drawn.
   if (std::optional<PictureSize> size = ReadPngSize(*path)) {
-    return Sprite(std::make_shared<SpriteAsset>(name, *path, size->width, size->height, 100.0f, Vec2{0.5f, 0.5f}));
+    auto decode = [name, file = path->string()]() -> SDL_Surface* {
+      SDL_Surface* decoded = IMG_Load(file.c_str());
+      if (!decoded) Log::Errorf("Cannot read picture \"{}\" ({}): {}", name, file, IMG_GetError());
+      return decoded;
+    };
+    return Sprite(
+        std::make_shared<SpriteAsset>(name, std::move(decode), size->width, size->height, 100.0f, Vec2{0.5f, 0.5f}));
   }
   SDL_Surface* surface = IMG_Load(path->string().c_str());
   if (!surface) Log::Errorf("Cannot read picture \"{}\" ({}): {}", name, path->string(), IMG_GetError());

@@ -69,12 +69,14 @@ TEST(ShapePainterTest, DiscAndRingCoverOnlyTheirOwnArea) {
 
 }  // namespace
 
-// Scene loads ask for the same panels again and again: each shape is painted once.
+// Scene loads ask for the same panels again and again: each shape is painted once, and
+// not before it is drawn.
 TEST(ShapePainterTest, TheSameShapeIsPaintedOnceAndADifferentOneAfresh) {
   using engine::ShapePainter;
   engine::Color top{1.0f, 0.9f, 0.5f, 1.0f};
   engine::Color bottom{0.9f, 0.6f, 0.2f, 1.0f};
   engine::Sprite box = ShapePainter::RoundBox("panel", top, bottom, 120, 80, 20.0f);
+  EXPECT_FALSE(box.asset()->decoded()) << "painted before anything drew it";
   EXPECT_EQ(ShapePainter::RoundBox("panel", top, bottom, 120, 80, 20.0f), box);
   EXPECT_NE(ShapePainter::RoundBox("panel", top, bottom, 120, 81, 20.0f), box);
   EXPECT_NE(ShapePainter::RoundBox("panel", bottom, top, 120, 80, 20.0f), box);

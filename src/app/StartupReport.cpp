@@ -1,0 +1,65 @@
+#include "app/StartupReport.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "ui/HomeScreenPanel.h"
+
+namespace app {
+namespace {
+
+// A scene that has no home screen (a test scene, the uninstall page) reports after this
+// many frames without one.
+constexpr int kFramesToWaitForHome = 600;
+
+StartupReport::Clock::time_point& StartPoint() {
+  static StartupReport::Clock::time_point start = StartupReport::Clock::now();
+  return start;
+}
+
+}  // namespace
+
+void StartupReport::MarkProgramStart() { StartPoint() = Clock::now(); }
+
+StartupReport::Clock::time_point StartupReport::programStart() { return StartPoint(); }
+
+double StartupReport::MillisecondsSinceStart() {
+  return std::chrono::duration<double, std::milli>(Clock::now() - StartPoint()).count();
+}
+
+long StartupReport::PeakResidentKiB() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return usage.ru_maxrss;  // KiB on Linux
+}
+
+bool StartupReport::HomeScreenShowing(engine::Engine& engine) {
+  const HomeScreenPanel* home = engine.FindObjectOfType<HomeScreenPanel>();
+  return home && home->IsShowing();
+}
+
+void StartupReport::AfterFrame(engine::Engine& engine) {
+  if (printed_) return;
+  if (!firstFrameMs_) firstFrameMs_ = MillisecondsSinceStart();
+  if (HomeScreenShowing(engine)) {
+    Print(MillisecondsSinceStart());
+  } else if (++framesWithoutHome_ >= kFramesToWaitForHome) {
+    Print(std::nullopt);
+  }
+}
+
+void StartupReport::Print(std::optional<double> homeScreenMs) {
+  if (homeScreenMs) {
+    std::printf("startup first_frame_ms=%.1f home_screen_ms=%.1f peak_rss_kib=%ld\n", *firstFrameMs_, *homeScreenMs,
+                PeakResidentKiB());
+  } else {
+    std::printf("startup first_frame_ms=%.1f home_screen_ms=none peak_rss_kib=%ld\n", *firstFrameMs_,
+                PeakResidentKiB());
+  }
+  std::fflush(stdout);
+  printed_ = true;
+}
+
+}  // namespace app

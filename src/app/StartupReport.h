@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Times the start as a player feels it: from the program's start to its first frame and to
+// the home screen, with the most memory the process has held by then. Printed as one line
+// on standard output when the home screen shows (or at once for a scene without one):
+//   startup first_frame_ms=41.2 home_screen_ms=52.0 peak_rss_kib=36800
+class StartupReport {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Called first thing in main; the report counts from here.
+  static void MarkProgramStart();
+  static Clock::time_point programStart();
+
+  // Called after every frame until the report is printed.
+  void AfterFrame(engine::Engine& engine);
+  bool printed() const { return printed_; }
+
+  // The most memory the process has held so far, in KiB.
+  static long PeakResidentKiB();
+
+ private:
+  static bool HomeScreenShowing(engine::Engine& engine);
+  static double MillisecondsSinceStart();
+  void Print(std::optional<double> homeScreenMs);
+
+  std::optional<double> firstFrameMs_;
+  int framesWithoutHome_ = 0;
+  bool printed_ = false;
+};
+
+}  // namespace app
