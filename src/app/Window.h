@@ -32,6 +32,8 @@ class Window {
 
  private:
   void SetIcon();
+  SDL_Renderer* CreateRenderer();
+  static bool DrawsOnTheCpu(SDL_Renderer* renderer);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

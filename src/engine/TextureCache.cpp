@@ -109,9 +109,9 @@ SDL_Texture* TextureCache::PreparedTextureOf(const Sprite& sprite, int width, in
 }
 
 SDL_Texture* TextureCache::MakePrepared(const SpriteAsset& asset, int width, int height, Tint tint) {
+  // A picture drawn at other sizes keeps its pixels for the next copy.
   SDL_Surface* pixels = asset.Pixels();
   SDL_Surface* source = pixels ? ToArgb(pixels) : nullptr;
-  asset.ReleasePixels();
   SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* texture = nullptr;
   if (source && sized && SDL_SoftStretchLinear(source, nullptr, sized, nullptr) == 0) {
