@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# game_vs_probes.sh BUILD_DIR [CORES]: the whole game as a process next to the bare SDL
+# probes of the shared probes folder (start_probe, draw_probe), in one run, pinned to the
+# same cores (default 0,1) and interleaved, so each figure comes with its ratio:
+#   start_headless   exec to exit of a headless start into the game with one frame, against
+#                    start_probe (SDL, window, renderer, font, SQLite, 200 KB of JSON)
+#   start_window     the same in a window under Xvfb with the software renderer
+#   draw_10_blocks   a drawn gameplay frame with 10 blocks (run_bench), against draw_probe's
+#                    busy frame; 1,000 against 10 blocks as a ratio of its own
+#   peak_rss         a headless run to 1,000 points, and the window idle on the home screen
+#   idle_cpu         the window idle on the home screen: CPU time over 10 s of wall time
+# Needs the Release build (BUILD_DIR with capybara and bench/run_bench), xvfb-run, and the
+# probes built (PROBES_DIR/build.sh, binaries in PROBES_OUT).
+set -euo pipefail
+HERE="$(cd "$(dirname "$0")" && pwd)"
+BUILD="$(cd "${1:?usage: game_vs_probes.sh BUILD_DIR [CORES]}" && pwd)"
+CORES="${2:-0,1}"
+PROBES_DIR="${PROBES_DIR:-$HERE/../../shared/probes}"
+PROBES_OUT="${PROBES_OUT:-${TMPDIR:-/tmp}/capy-probes}"
+GAME="$BUILD/capybara"
+RUN_BENCH="$BUILD/bench/run_bench"
+ROUNDS=10
+for needed in "$GAME" "$RUN_BENCH" "$PROBES_OUT/start_probe" "$PROBES_OUT/draw_probe"; do
+  [[ -x "$needed" ]] || { echo "game_vs_probes.sh: $needed missing" >&2; exit 1; }
+done
+command -v xvfb-run >/dev/null || { echo "game_vs_probes.sh: xvfb-run not installed" >&2; exit 1; }
+
+TMP="$(mktemp -d "${TMPDIR:-/tmp}/game_vs_probes.XXXXXX")"
+trap 'rm -rf "$TMP"' EXIT
+JSON="$PROBES_OUT/start_probe.json"
+[[ -f "$JSON" ]] || python3 "$PROBES_DIR/gen_json.py" "$JSON" >/dev/null
+printf 'frames 1\nquit\n' >"$TMP/first_frame.script"
+printf 'ads fill 0\nuntil HomeScreenPanel.showing timeout 10\nclick startBtn\nbot perfect\nuntil GameController.score >= 1000 timeout 3000\nquit\n' \
+  >"$TMP/to_1000.script"
+pin() { taskset -c "$CORES" "$@"; }
+export SDL_AUDIODRIVER=dummy
+
+# Milliseconds from exec to exit of one command.
+elapsed_ms() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || true
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000)) | awk '{ printf "%.1f", $1 / 1000 }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+
+# Start, headless and windowed, each round alternating with the probe.
+: >"$TMP/probe" ; : >"$TMP/headless" ; : >"$TMP/window"
+for _ in $(seq "$ROUNDS"); do
+  SDL_VIDEODRIVER=dummy elapsed_ms pin "$PROBES_OUT/start_probe" "$JSON" >>"$TMP/probe"
+  echo >>"$TMP/probe"
+  SDL_VIDEODRIVER=dummy elapsed_ms pin "$GAME" --headless --scene Gameplay --data-dir "$TMP/data" \
+    --script "$TMP/first_frame.script" >>"$TMP/headless"
+  echo >>"$TMP/headless"
+done
+cat >"$TMP/window_rounds.sh" <<EOF
+#!/usr/bin/env bash
+for _ in \$(seq $ROUNDS); do
+  start=\$(date +%s%N)
+  SDL_RENDER_DRIVER=software taskset -c "$CORES" "$GAME" --scene Gameplay --data-dir "$TMP/wdata" \
+    --script "$TMP/first_frame.script" >/dev/null 2>&1 || true
+  end=\$(date +%s%N)
+  awk -v ns=\$((end - start)) 'BEGIN { printf "%.1f\n", ns / 1e6 }'
+done
+EOF
+chmod +x "$TMP/window_rounds.sh"
+xvfb-run -a -s "-screen 0 1600x1600x24" "$TMP/window_rounds.sh" >"$TMP/window"
+probe_ms=$(grep -v '^$' "$TMP/probe" | median)
+headless_ms=$(grep -v '^$' "$TMP/headless" | median)
+window_ms=$(median <"$TMP/window")
+echo "start_headless game_ms=$headless_ms probe_ms=$probe_ms ratio=$(ratio "$headless_ms" "$probe_ms")"
+echo "start_window game_ms=$window_ms probe_ms=$probe_ms ratio=$(ratio "$window_ms" "$probe_ms")"
+
+# Drawing: the probe's busy frame and the game's drawn frames, one after the other.
+probe_frame=$(SDL_VIDEODRIVER=dummy pin "$PROBES_OUT/draw_probe" | sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p')
+SDL_VIDEODRIVER=dummy pin "$RUN_BENCH" --benchmark_filter='BM_RunFrameWithTower/blocks:(10|1000)/classic:1' \
+  >"$TMP/frames" 2>/dev/null
+frame_us() { sed -n "s/.*blocks:$1\/classic:1.* drawUs=\([0-9.k]*\).*/\1/p" "$TMP/frames" | sed 's/k$/e3/' | awk '{ printf "%.1f", $1 }'; }
+ten_us=$(frame_us 10)
+thousand_us=$(frame_us 1000)
+ten_ms=$(awk -v us="$ten_us" 'BEGIN { printf "%.3f", us / 1000 }')
+echo "draw_10_blocks game_ms=$ten_ms probe_ms=$probe_frame ratio=$(ratio "$ten_ms" "$probe_frame")" \
+  "blocks_1000_vs_10=$(ratio "$thousand_us" "$ten_us")"
+
+# Memory of a headless run to 1,000 points.
+SDL_VIDEODRIVER=dummy /usr/bin/time -f "%M" -o "$TMP/rss" pin "$GAME" --headless --scene Gameplay \
+  --data-dir "$TMP/rdata" --script "$TMP/to_1000.script" >/dev/null 2>&1 || echo "game_vs_probes.sh: the run to 1,000 points failed" >&2
+echo "peak_rss_headless_run_kib=$(tail -n 1 "$TMP/rss")"
+
+# The window idle on its home screen: memory and CPU over 10 s.
+cat >"$TMP/idle.sh" <<EOF
+#!/usr/bin/env bash
+SDL_RENDER_DRIVER=software taskset -c "$CORES" "$GAME" --scene Gameplay --data-dir "$TMP/idata" >/dev/null 2>&1 &
+pid=\$!
+sleep 4
+before=\$(awk '{ print \$14 + \$15 }' /proc/\$pid/stat)
+sleep 10
+after=\$(awk '{ print \$14 + \$15 }' /proc/\$pid/stat)
+rss=\$(awk '/VmHWM/ { print \$2 }' /proc/\$pid/status)
+kill \$pid
+wait \$pid 2>/dev/null || true
+ticks=\$(getconf CLK_TCK)
+awk -v t=\$((after - before)) -v hz=\$ticks -v rss=\$rss \
+  'BEGIN { printf "idle_home_window cpu_percent_of_a_core=%.1f peak_rss_kib=%d\n", t * 100 / hz / 10, rss }'
+EOF
+chmod +x "$TMP/idle.sh"
+xvfb-run -a -s "-screen 0 1600x1600x24" "$TMP/idle.sh"
