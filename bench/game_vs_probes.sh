@@ -85,7 +85,7 @@ echo "draw_10_blocks game_ms=$ten_ms probe_ms=$probe_frame ratio=$(ratio "$ten_m
   "blocks_1000_vs_10=$(ratio "$thousand_us" "$ten_us")"
 
 # Memory of a headless run to 1,000 points.
-SDL_VIDEODRIVER=dummy /usr/bin/time -f "%M" -o "$TMP/rss" pin "$GAME" --headless --scene Gameplay \
+SDL_VIDEODRIVER=dummy /usr/bin/time -f "%M" -o "$TMP/rss" taskset -c "$CORES" "$GAME" --headless --scene Gameplay \
   --data-dir "$TMP/rdata" --script "$TMP/to_1000.script" >/dev/null 2>&1 || echo "game_vs_probes.sh: the run to 1,000 points failed" >&2
 echo "peak_rss_headless_run_kib=$(tail -n 1 "$TMP/rss")"
 
