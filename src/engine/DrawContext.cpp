@@ -1,5 +1,6 @@
 #include "engine/DrawContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
@@ -25,6 +26,56 @@ SDL_BlendMode BlendFor(bool opaque, float alpha) {
 
 DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text)
     : renderer_(renderer), textures_(textures), text_(text), outputHeight_(RectLayout::screenSize().y) {}
+
+DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text, float outputHeight)
+    : renderer_(renderer), textures_(textures), text_(text), outputHeight_(outputHeight) {}
+
+Vec2 DrawContext::outputScale() const {
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  return {scaleX, scaleY};
+}
+
+void DrawContext::DrawPainted(const std::string& key, int width, int height,
+                              const std::function<void(DrawContext&)>& paint, const std::array<Vec2, 4>& corners,
+                              Color color) {
+  float alpha = Clamp01(color.a * alpha_);
+  if (alpha <= 0.0f) return;
+  SDL_Texture* texture = textures_.PaintedTexture(key);
+  if (!texture) {
+    texture = textures_.StorePaintedTexture(key, width, height, [&] {
+      DrawContext offscreen(renderer_, textures_, text_, static_cast<float>(height));
+      paint(offscreen);
+    });
+    SetClip(clip_);
+    if (!texture) return;
+  }
+  bool upright = corners[0].y == corners[1].y && corners[1].x == corners[2].x && corners[2].y == corners[3].y &&
+                 corners[3].x == corners[0].x;
+  if (upright) {
+    // A plain copy, mirrored if the corners say so: the renderer's fastest path.
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(alpha));
+    float left = std::min(corners[0].x, corners[1].x);
+    SDL_FRect target{left, FlipY(std::max(corners[0].y, corners[3].y)), std::abs(corners[1].x - corners[0].x),
+                     std::abs(corners[3].y - corners[0].y)};
+    int flip =
+        (corners[1].x < corners[0].x ? SDL_FLIP_HORIZONTAL : 0) | (corners[3].y < corners[0].y ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  SDL_Color vertexColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(alpha)};
+  constexpr SDL_FPoint kUvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+  SDL_Vertex vertices[4];
+  for (int corner = 0; corner < 4; ++corner) {
+    vertices[corner] = {{corners[corner].x, FlipY(corners[corner].y)}, vertexColor, kUvs[corner]};
+  }
+  constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+}
 
 void DrawContext::SetCamera(Vec2 position, float pixelsPerUnit, Vec2 screenCenter) {
   cameraPosition_ = position;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -34,6 +37,8 @@ struct SpriteDraw {
 class DrawContext {
  public:
   DrawContext(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text);
+  // Drawing into a render target outputHeight pixels high, at one pixel a unit.
+  DrawContext(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text, float outputHeight);
 
   SDL_Renderer* renderer() const { return renderer_; }
   TextureCache& textures() { return textures_; }
@@ -53,6 +58,15 @@ class DrawContext {
   // bottom-left corner, one per point.
   void DrawTriangles(const Sprite* sprite, const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
                      const std::vector<int>& indices, Color color);
+
+  // A picture drawn by code once and kept by the texture cache under key: paint draws it
+  // into a width x height texture (its pixels, origin bottom-left) the first time; it is
+  // then drawn with its corners (bottom-left, bottom-right, top-right, top-left) at these
+  // screen points, its colours multiplied by color.
+  void DrawPainted(const std::string& key, int width, int height, const std::function<void(DrawContext&)>& paint,
+                   const std::array<Vec2, 4>& corners, Color color);
+  // Output pixels per screen unit (a high-density window draws at more than one).
+  Vec2 outputScale() const;
 
   // Clips drawing to a screen rectangle; nullopt draws anywhere.
   void SetClip(std::optional<Rect> screen);

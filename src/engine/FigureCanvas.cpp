@@ -72,7 +72,7 @@ void FigureCanvas::Ring(Vec2 center, float radius, float width, Color color) {
       indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
     }
   }
-  context_.DrawTriangles(nullptr, points_, {}, indices_, Shade(color));
+  Emit(color);
 }
 
 void FigureCanvas::Polygon(const std::vector<Vec2>& outline, Color color) {
@@ -83,7 +83,26 @@ void FigureCanvas::Polygon(const std::vector<Vec2>& outline, Color color) {
   for (int corner = 1; corner + 1 < static_cast<int>(outline.size()); ++corner) {
     indices_.insert(indices_.end(), {0, corner, corner + 1});
   }
-  context_.DrawTriangles(nullptr, points_, {}, indices_, Shade(color));
+  Emit(color);
+}
+
+void FigureCanvas::Emit(Color color) {
+  if (!measure_) {
+    context_.DrawTriangles(nullptr, points_, {}, indices_, Shade(color));
+    return;
+  }
+  for (Vec2 point : points_) {
+    if (!measuredAny_) {
+      *measure_ = {point.x, point.y, 0.0f, 0.0f};
+      measuredAny_ = true;
+      continue;
+    }
+    float left = std::min(measure_->x, point.x);
+    float bottom = std::min(measure_->y, point.y);
+    float right = std::max(measure_->xMax(), point.x);
+    float top = std::max(measure_->yMax(), point.y);
+    *measure_ = {left, bottom, right - left, top - bottom};
+  }
 }
 
 void FigureCanvas::Rect(Vec2 center, Vec2 size, Color color, float rotationDegrees) {

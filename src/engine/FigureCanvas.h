@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Rect.h"
 
 namespace engine {
 
@@ -40,17 +41,24 @@ class FigureCanvas {
   void Triangle(Vec2 first, Vec2 second, Vec2 third, Color color);
   void Line(Vec2 from, Vec2 to, float width, Color color);
 
+  // From here on nothing is drawn: the canvas only widens bounds to cover what it would
+  // draw, in the coordinates its map leads to.
+  void MeasureInto(engine::Rect* bounds) { measure_ = bounds; }
+
   Color Shade(Color color) const;
   // Screen pixels per figure unit, for choosing how many segments a curve needs.
   float pixelsPerUnit() const;
 
  private:
   int Segments(float radius) const;
+  void Emit(Color color);
 
   DrawContext& context_;
   Affine toScreen_;
   std::vector<Vec2> points_;
   std::vector<int> indices_;
+  engine::Rect* measure_ = nullptr;
+  bool measuredAny_ = false;
 };
 
 }  // namespace engine

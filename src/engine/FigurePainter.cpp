@@ -544,6 +544,10 @@ int FigurePainter::SkinNumber(std::string_view skin) {
   return static_cast<int>(hash % 997u) + 1;
 }
 
+bool FigurePainter::CanKeepAsPicture(std::string_view kind, std::string_view skin) {
+  return kind != "tool" && kind != "machine" && !(kind == "tofu" && skin == "boost_fly");
+}
+
 void FigurePainter::Paint(FigureCanvas& canvas, std::string_view kind, std::string_view skin, const FigurePose& pose,
                           float aspect, float time) {
   if (kind == "capybara") {

@@ -17,6 +17,11 @@ class FigurePainter {
   static void Paint(FigureCanvas& canvas, std::string_view kind, std::string_view skin, const FigurePose& pose,
                     float aspect, float time);
 
+  // False when the drawing changes with time (a tool's sparkle, a flying block's wings) or
+  // reads the pose's move, squash or tilt (the machine's handle), so a picture of it in one
+  // pose cannot stand for it.
+  static bool CanKeepAsPicture(std::string_view kind, std::string_view skin);
+
   // A number for a skin name: its trailing digits ("cat_12" → 12), else a hash.
   static int SkinNumber(std::string_view skin);
 };

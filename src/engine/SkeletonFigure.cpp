@@ -1,5 +1,14 @@
 #include "engine/SkeletonFigure.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "engine/DrawContext.h"
 #include "engine/FigureCanvas.h"
 #include "engine/FigurePainter.h"
 #include "engine/FigurePose.h"
@@ -81,11 +90,93 @@ void SkeletonFigure::PaintFigure(DrawContext& context, const Affine& boxToScreen
                      .Then(Affine::Translate(-kMiddle))
                      .Then(Affine::Scale(pose.scale));
   Affine flip = Affine::Scale({flipX ? -1.0f : 1.0f, 1.0f});
-  FigureCanvas canvas(context, boxToScreen.Then(flip).Then(posed));
+  Affine figureToScreen = boxToScreen.Then(flip).Then(posed);
+  if (PaintFromPicture(context, boxToScreen, figureToScreen, pose, tint)) return;
+  FigureCanvas canvas(context, figureToScreen);
   canvas.tint = {tint.r, tint.g, tint.b, tint.a * pose.alpha};
   canvas.flash = pose.flash;
   canvas.glow = pose.glow;
   FigurePainter::Paint(canvas, description.kind, state_.skinName(), pose, aspect(), elapsed_);
+}
+
+namespace {
+
+// Pose values the drawing itself depends on are kept in steps this fine, so a pose that
+// swings or spins comes back to pictures already made.
+constexpr float kPoseSteps = 32.0f;
+// Room around the drawing so its soft edges are not cut.
+constexpr int kPicturePadding = 1;
+constexpr std::size_t kMostMeasuredPoses = 4096;
+
+float Step(float value) { return std::round(value * kPoseSteps) / kPoseSteps; }
+
+// The pose as the drawing sees it: no move, squash or tilt (the picture is placed with
+// those), its other values in steps.
+FigurePose DrawnPose(const FigurePose& pose) {
+  FigurePose drawn;
+  drawn.pop = Step(pose.pop);
+  drawn.stride = Step(pose.stride);
+  drawn.spin = Step(pose.spin);
+  drawn.eyesClosed = pose.eyesClosed;
+  return drawn;
+}
+
+std::string PoseKey(std::string_view kind, std::string_view skin, float aspect, const FigurePose& drawn) {
+  return fmt::format("{}|{}|{:.3f}|{}|{}|{}|{}", kind, skin, aspect, drawn.pop, drawn.stride, drawn.spin,
+                     drawn.eyesClosed);
+}
+
+// Where the drawing of a pose reaches, in the figure's own units; measured once.
+Rect DrawingBounds(const std::string& poseKey, std::string_view kind, std::string_view skin, float aspect,
+                   const FigurePose& drawn, DrawContext& context) {
+  static std::unordered_map<std::string, Rect> measured;
+  auto found = measured.find(poseKey);
+  if (found != measured.end()) return found->second;
+  if (measured.size() >= kMostMeasuredPoses) measured.clear();
+  Rect bounds;
+  FigureCanvas canvas(context, Affine{});
+  canvas.MeasureInto(&bounds);
+  FigurePainter::Paint(canvas, kind, skin, drawn, aspect, 0.0f);
+  return measured.emplace(poseKey, bounds).first->second;
+}
+
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+}  // namespace
+
+bool SkeletonFigure::PaintFromPicture(DrawContext& context, const Affine& boxToScreen, const Affine& figureToScreen,
+                                      const FigurePose& pose, Color tint) {
+  const FigureDescription& description = state_.description();
+  if (pose.flash > 0.0f || pose.glow > 0.0f) return false;
+  if (!FigurePainter::CanKeepAsPicture(description.kind, state_.skinName())) return false;
+  FigurePose drawn = DrawnPose(pose);
+  std::string poseKey = PoseKey(description.kind, state_.skinName(), aspect(), drawn);
+  Rect bounds = DrawingBounds(poseKey, description.kind, state_.skinName(), aspect(), drawn, context);
+  if (bounds.width <= 0.0f || bounds.height <= 0.0f) return true;
+  // Output pixels per figure unit, as the figure's box is shown.
+  Vec2 output = context.outputScale();
+  float unitsX = std::max(1.0f, std::round(Length(boxToScreen.a, boxToScreen.b) * output.x));
+  float unitsY = std::max(1.0f, std::round(Length(boxToScreen.c, boxToScreen.d) * output.y));
+  int width = static_cast<int>(std::ceil(bounds.width * unitsX)) + 2 * kPicturePadding;
+  int height = static_cast<int>(std::ceil(bounds.height * unitsY)) + 2 * kPicturePadding;
+  // The picture's corners in figure units, then on the screen.
+  Vec2 low{bounds.x - kPicturePadding / unitsX, bounds.y - kPicturePadding / unitsY};
+  Vec2 high{low.x + static_cast<float>(width) / unitsX, low.y + static_cast<float>(height) / unitsY};
+  std::array<Vec2, 4> corners{figureToScreen.Apply(low), figureToScreen.Apply({high.x, low.y}),
+                              figureToScreen.Apply(high), figureToScreen.Apply({low.x, high.y})};
+  std::string key = fmt::format("{}|{}x{}", poseKey, unitsX, unitsY);
+  const std::string& kind = description.kind;
+  const std::string& skin = state_.skinName();
+  float ratio = aspect();
+  context.DrawPainted(
+      key, width, height,
+      [&](DrawContext& offscreen) {
+        Affine toPicture = Affine::Translate({-low.x * unitsX, -low.y * unitsY}).Then(Affine::Scale({unitsX, unitsY}));
+        FigureCanvas canvas(offscreen, toPicture);
+        FigurePainter::Paint(canvas, kind, skin, drawn, ratio, 0.0f);
+      },
+      corners, {tint.r, tint.g, tint.b, tint.a * pose.alpha});
+  return true;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@ namespace engine {
 
 class DrawContext;
 struct Affine;
+struct FigurePose;
 
 // What the world and UI figures share: the figure's animation state and skin, the calls
 // game code makes on them, and drawing the figure in its box.
@@ -55,6 +56,12 @@ class SkeletonFigure : public SkeletonAnimationApi {
   // boxToScreen maps the figure's box (x from its middle, y up from its bottom, height 1).
   void PaintFigure(DrawContext& context, const Affine& boxToScreen, Color tint);
   float aspect() const;
+
+ private:
+  // Draws the figure from a picture of its pose made once (false when it cannot be kept
+  // as one: a flash or glow on it, or a drawing that changes with time).
+  bool PaintFromPicture(DrawContext& context, const Affine& boxToScreen, const Affine& figureToScreen,
+                        const FigurePose& pose, Color tint);
 
  private:
   SkeletonState state_;

@@ -9,9 +9,11 @@ namespace engine {
 namespace {
 
 // Small pictures blit fast enough either way; copies of them would only churn.
-constexpr int kSmallestPreparedPixels = 96 * 96;
+constexpr int kSmallestPreparedPixels = 16 * 16;
 // A few full-screen pictures at a large window size.
 constexpr std::size_t kMostPreparedPixels = 16u * 1024u * 1024u;
+// Figures in their poses: a few hundred of them at the size a tower shows them.
+constexpr std::size_t kMostPaintedPixels = 6u * 1024u * 1024u;
 
 // Every renderer takes ARGB8888, and the software renderer only has fast blits from it.
 SDL_Surface* ToArgb(SDL_Surface* surface) { return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0); }
@@ -51,6 +53,50 @@ TextureCache::~TextureCache() {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
   for (auto& [key, copy] : prepared_) SDL_DestroyTexture(copy.texture);
+  for (auto& [key, painted] : painted_) SDL_DestroyTexture(painted.texture);
+}
+
+SDL_Texture* TextureCache::PaintedTexture(const std::string& key) {
+  auto found = painted_.find(key);
+  if (found == painted_.end()) return nullptr;
+  found->second.lastUsedFrame = frame_;
+  return found->second.texture;
+}
+
+SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width, int height,
+                                               const std::function<void()>& paint) {
+  if (!renderer_ || width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) {
+    Log::Debugf("No texture for the painted \"{}\": {}", key, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, texture);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  paint();
+  SDL_SetRenderTarget(renderer_, previous);
+  std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  while (!painted_.empty() && paintedPixels_ + pixels > kMostPaintedPixels) DropOldestPainted();
+  painted_[key] = Painted{texture, frame_, pixels};
+  paintedPixels_ += pixels;
+  return texture;
+}
+
+void TextureCache::DropOldestPainted() {
+  auto oldest = painted_.begin();
+  for (auto entry = painted_.begin(); entry != painted_.end(); ++entry) {
+    if (entry->second.lastUsedFrame < oldest->second.lastUsedFrame) oldest = entry;
+  }
+  SDL_DestroyTexture(oldest->second.texture);
+  paintedPixels_ -= oldest->second.pixels;
+  painted_.erase(oldest);
 }
 
 SDL_Texture* TextureCache::TextureOf(const Sprite& sprite) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 struct SDL_Renderer;
@@ -36,6 +38,14 @@ class TextureCache {
   // The sprite's picture at this many output pixels with the tint applied, when that is
   // worth keeping; null when the plain texture should be drawn instead.
   SDL_Texture* PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint);
+  // A picture drawn by code into a texture of its own (a figure in one pose), kept under
+  // its key; null when there is none yet.
+  SDL_Texture* PaintedTexture(const std::string& key);
+  // Makes that texture: a transparent one of the size, made the render target while paint
+  // runs. The least recently drawn go when they pass a budget of pixels.
+  SDL_Texture* StorePaintedTexture(const std::string& key, int width, int height, const std::function<void()>& paint);
+  std::size_t paintedCount() const { return painted_.size(); }
+
   // Call once a frame is drawn: copies that frame did not use are freed.
   void EndFrame();
   // Frees textures whose sprites no longer exist.
@@ -64,6 +74,13 @@ class TextureCache {
     std::size_t pixels = 0;
   };
 
+  struct Painted {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsedFrame = 0;
+    std::size_t pixels = 0;
+  };
+  void DropOldestPainted();
+
   bool WorthPreparing(const SpriteAsset& asset, int width, int height, Tint tint) const;
   SDL_Texture* MakePrepared(const SpriteAsset& asset, int width, int height, Tint tint);
 
@@ -74,6 +91,8 @@ class TextureCache {
   // Sizes and tints asked for in this frame and the one before.
   std::unordered_map<PreparedKey, std::uint64_t, PreparedKeyHash> requested_;
   std::size_t preparedPixels_ = 0;
+  std::unordered_map<std::string, Painted> painted_;
+  std::size_t paintedPixels_ = 0;
   std::uint64_t frame_ = 1;
 };
 

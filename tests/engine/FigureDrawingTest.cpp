@@ -1,6 +1,8 @@
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "DrawingFixture.h"
@@ -8,6 +10,7 @@
 #include "engine/Screenshots.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonGraphic.h"
+#include "engine/TextureCache.h"
 
 namespace drawing_test {
 namespace {
@@ -83,6 +86,38 @@ TEST_F(FigureDrawing, UIFigureDrawsInsideItsRectangle) {
   figure->LoadFigure("coin");
   EXPECT_FALSE(Near(PixelAt(270, 480), kBackground));
   EXPECT_TRUE(Near(PixelOfFrame(270, 300), kBackground));
+}
+
+// A figure in a pose is painted once into a picture of its own and drawn from it after
+// that: the frame stays the same, and a walk that swings its legs comes back to the
+// pictures it made on its first steps. Tools (which sparkle) are painted every frame.
+TEST_F(FigureDrawing, FiguresArePaintedOnceAPoseAndDrawnFromThatPicture) {
+  MakeCapybara(1, {0.0f, 0.0f, 0.0f});
+  const engine::TextureCache& textures = *presentation->textures();
+  EXPECT_FALSE(Near(PixelAt(265, 440), kBackground));
+  EXPECT_EQ(textures.paintedCount(), 2u) << "the body and the accessory";
+  SDL_Surface* first = presentation->ReadFrame();
+  presentation->DrawFrame();
+  SDL_Surface* second = presentation->ReadFrame();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(std::memcmp(first->pixels, second->pixels, static_cast<std::size_t>(first->pitch) * first->h), 0);
+  SDL_FreeSurface(first);
+  SDL_FreeSurface(second);
+  EXPECT_EQ(textures.paintedCount(), 2u);
+
+  engine::SkeletonAnimation* walker = MakeFigure("capybara", "cat_2", {1.5f, 0.0f, 0.0f});
+  walker->SetAnimation(0, "move", true);
+  for (int frame = 0; frame < 60; ++frame) {
+    walker->state().Update(1.0f / 60.0f);
+    presentation->DrawFrame();
+  }
+  std::size_t afterOneSecond = textures.paintedCount();
+  for (int frame = 0; frame < 180; ++frame) {
+    walker->state().Update(1.0f / 60.0f);
+    presentation->DrawFrame();
+  }
+  EXPECT_GT(afterOneSecond, 3u) << "the legs swing";
+  EXPECT_EQ(textures.paintedCount(), afterOneSecond) << "three more seconds of walking made new pictures";
 }
 
 // Sheets to look at (build/<dir>/figure-shots); each also checks that something was drawn.
