@@ -224,6 +224,8 @@ engine::Vec2 App::WindowSize() const {
 
 bool App::StepWindowFrame(double seconds) {
   if (!events_.Poll(*engine_, *window_)) return false;
+  if (events_.hadInput()) pacer_.NoteInput();
+  pacer_.SetDisplayRefresh(window_->refreshRate());
   engine::Vec2 size = window_->size();
   if (size != drawnSize_) {
     drawnSize_ = size;

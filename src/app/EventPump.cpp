@@ -64,9 +64,33 @@ void EventPump::HandleKey(const SDL_KeyboardEvent& key, Window& window) {
   QueueKey(code);
 }
 
+namespace {
+
+bool IsPlayerInput(Uint32 type) {
+  switch (type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool EventPump::Poll(engine::Engine& engine, Window& window) {
   SDL_Event event;
+  hadInput_ = false;
   while (SDL_PollEvent(&event)) {
+    hadInput_ = hadInput_ || IsPlayerInput(event.type);
     switch (event.type) {
       case SDL_QUIT:
         return false;

@@ -116,6 +116,12 @@ void Window::Close() {
   videoStarted_ = false;
 }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 engine::Vec2 Window::size() const {
   if (!window_) return {static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
   int width = 0;

@@ -26,6 +26,8 @@ class Window {
 
   // Size in the same pixels as pointer positions.
   engine::Vec2 size() const;
+  // Frames a second of the display the window is on; 0 when it does not say.
+  int refreshRate() const;
 
   SDL_Window* sdlWindow() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }

@@ -14,6 +14,7 @@ struct TimeState {
   float fixedDeltaTime = 0.02f;
   long frameCount = 0;
   int targetFrameRate = -1;
+  int idleFrameRate = 0;
   bool inFixedStep = false;
 };
 
@@ -31,10 +32,12 @@ float Time::fixedDeltaTime() { return state.fixedDeltaTime; }
 float Time::timeScale() { return state.timeScale; }
 long Time::frameCount() { return state.frameCount; }
 int Time::targetFrameRate() { return state.targetFrameRate; }
+int Time::idleFrameRate() { return state.idleFrameRate; }
 
 void Time::SetTimeScale(float scale) { state.timeScale = std::max(0.0f, scale); }
 void Time::SetFixedDeltaTime(float seconds) { state.fixedDeltaTime = std::max(0.0001f, seconds); }
 void Time::SetTargetFrameRate(int framesPerSecond) { state.targetFrameRate = framesPerSecond; }
+void Time::SetIdleFrameRate(int framesPerSecond) { state.idleFrameRate = std::max(0, framesPerSecond); }
 
 void Time::Reset() { state = TimeState{}; }
 

@@ -15,11 +15,15 @@ class Time {
   static float timeScale();
   static long frameCount();
   static int targetFrameRate();
+  static int idleFrameRate();
 
   static void SetTimeScale(float scale);
   static void SetFixedDeltaTime(float seconds);
   // -1 means "as fast as the display allows" (the default).
   static void SetTargetFrameRate(int framesPerSecond);
+  // The rate a window may drop to once no input has come for a few seconds, for a screen
+  // whose motion is only decoration; 0 (the default) keeps the target rate.
+  static void SetIdleFrameRate(int framesPerSecond);
 
   // Engine side.
   static void Reset();

@@ -126,6 +126,7 @@ void HomeScreenPanel::Start() {
 
 void HomeScreenPanel::Show() {
   BasePanel::Show();
+  engine::Time::SetIdleFrameRate(kIdleFrameRate);
   CheckStoreBadge();
   CheckNotifiEventBtn();
   StartEventCountdown();
@@ -135,6 +136,11 @@ void HomeScreenPanel::Show() {
 // counting the login day there and opening its gift over the run or the fail popup. The
 // screen gives way to the run instead; a day that turns meanwhile is counted once the
 // player is back here.
+void HomeScreenPanel::Hide() {
+  BasePanel::Hide();
+  engine::Time::SetIdleFrameRate(0);
+}
+
 void HomeScreenPanel::Update() {
   const RunHooks& run = TheRun();
   if (run.isRunning && run.isRunning()) {

@@ -36,6 +36,8 @@ class HomeScreenPanel : public BasePanel {
   static constexpr float kPulseScale = 0.9f;
   static constexpr float kPulseSeconds = 0.7f;
   static constexpr int kHomeFrameRate = 120;
+  // Left alone, the home screen only bobs and pulses: it needs no more than this.
+  static constexpr int kIdleFrameRate = 30;
 
   engine::Ref<NotifiBtn> dailyRewardBtn;
   engine::Ref<NotifiBtn> collectionBtn;
@@ -71,6 +73,7 @@ class HomeScreenPanel : public BasePanel {
   bool christmas = false;
 
   void Show() override;
+  void Hide() override;
 
   void OnStartBtnClicked();
   void GetPreShield();
