@@ -1196,67 +1196,7 @@ void DrawFountainPicture(Canvas& canvas, const ThemeLook& look) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Flags: stripes, crosses and emblems in colours picked from the country code.
-
-constexpr std::array<std::uint32_t, 12> kFlagColours{0xD52B1E, 0xFFFFFF, 0x0038A8, 0x009A44, 0xFCD116, 0x000000,
-                                                     0xFF8200, 0x6CACE4, 0x00594F, 0x8A1538, 0x5B2C8F, 0xE4C28A};
-
-constexpr int kFlagLayouts = 10;  // every layout shows its first two colours plainly
-
-void DrawFlagPattern(Canvas& canvas, int layout, const std::array<Color, 3>& c) {
-  const float w = static_cast<float>(kFlagWidth);
-  const float h = static_cast<float>(kFlagHeight);
-  auto band = [&](float x0, float y0, float x1, float y1, Color color) {
-    canvas.Fill(RoundRect({x0, y0}, {x1, y1}, 0.0f), color);
-  };
-  switch (layout) {
-    case 0:
-      for (int i = 0; i < 3; ++i) band(0, h * i / 3.0f, w, h * (i + 1) / 3.0f, c[static_cast<std::size_t>(i)]);
-      break;
-    case 1:
-      for (int i = 0; i < 3; ++i) band(w * i / 3.0f, 0, w * (i + 1) / 3.0f, h, c[static_cast<std::size_t>(i)]);
-      break;
-    case 2:
-      band(0, 0, w, h * 0.5f, c[0]);
-      band(0, h * 0.5f, w, h, c[1]);
-      break;
-    case 3:
-      band(0, 0, w, h, c[0]);
-      band(w * 0.28f, 0, w * 0.44f, h, c[1]);
-      band(0, h * 0.4f, w, h * 0.6f, c[1]);
-      band(w * 0.33f, 0, w * 0.39f, h, c[2]);
-      band(0, h * 0.46f, w, h * 0.54f, c[2]);
-      break;
-    case 4:
-      band(0, 0, w, h, c[0]);
-      canvas.Fill(Circle({w * 0.5f, h * 0.5f}, h * 0.28f), c[1]);
-      break;
-    case 5:
-      band(0, 0, w, h, c[0]);
-      canvas.Fill(Polygon({{0, h}, {w, 0}, {w, h}}), c[1]);
-      canvas.Fill(Polyline({{0, h}, {w, 0}}, 6.0f), c[2]);
-      break;
-    case 6:
-      band(0, 0, w, h * 0.5f, c[0]);
-      band(0, h * 0.5f, w, h, c[1]);
-      canvas.Fill(Polygon({{0, 0}, {w * 0.4f, h * 0.5f}, {0, h}}), c[2]);
-      break;
-    case 7:
-      for (int i = 0; i < 6; ++i) band(0, h * i / 6.0f, w, h * (i + 1) / 6.0f, c[static_cast<std::size_t>(i % 2)]);
-      band(0, 0, w * 0.42f, h * 0.5f, c[2]);
-      canvas.Fill(Polygon(StarPoints({w * 0.21f, h * 0.25f}, 9.0f, 4.0f, 5, 0.0f)), c[1]);
-      break;
-    case 8:
-      band(0, 0, w, h, c[0]);
-      canvas.Fill(Polygon(StarPoints({w * 0.5f, h * 0.5f}, h * 0.32f, h * 0.13f, 5, 0.0f)), c[1]);
-      break;
-    default:
-      band(0, 0, w, h, c[0]);
-      band(0, h * 0.3f, w, h * 0.7f, c[1]);
-      band(0, h * 0.42f, w, h * 0.58f, c[2]);
-      break;
-  }
-}
+// The unknown country's flag; the countries' own come from Debian's flag pictures.
 
 void DrawFlagFrame(Canvas& canvas) {
   const float w = static_cast<float>(kFlagWidth);
@@ -1434,30 +1374,6 @@ Canvas DrawThemeBackground(const ItemArt& theme) {
 Canvas DrawFountain(const ItemArt& theme) {
   Canvas canvas(kFountainWidth, kFountainHeight);
   DrawFountainPicture(canvas, ThemeLookOf(theme));
-  return canvas;
-}
-
-Canvas DrawFlag(std::string_view countryCode) {
-  Canvas canvas(kFlagWidth, kFlagHeight);
-  // Two letters give one of 676 numbers; shuffled, they split into a layout and the two main
-  // colours without overlap, so no two codes share a flag.
-  bool letters = countryCode.size() == 2 && std::islower(static_cast<unsigned char>(countryCode[0])) &&
-                 std::islower(static_cast<unsigned char>(countryCode[1]));
-  int number =
-      letters ? (countryCode[0] - 'a') * 26 + (countryCode[1] - 'a') : static_cast<int>(HashName(countryCode) % 676u);
-  int shuffled = (number * 229 + 101) % 676;
-  int layout = shuffled % kFlagLayouts;
-  int rest = shuffled / kFlagLayouts;
-  constexpr int kColours = static_cast<int>(kFlagColours.size());
-  int first = rest % kColours;
-  int second = (first + 1 + rest / kColours) % kColours;
-  int third = (second + 1 + static_cast<int>(HashName(countryCode) % (kColours - 2))) % kColours;
-  while (third == first || third == second) third = (third + 1) % kColours;
-  std::array<Color, 3> colours{Rgb(kFlagColours[static_cast<std::size_t>(first)]),
-                               Rgb(kFlagColours[static_cast<std::size_t>(second)]),
-                               Rgb(kFlagColours[static_cast<std::size_t>(third)])};
-  DrawFlagPattern(canvas, layout, colours);
-  DrawFlagFrame(canvas);
   return canvas;
 }
 

@@ -41,7 +41,6 @@ std::uint32_t HashName(std::string_view name);
 Canvas DrawItemIcon(const ItemArt& item);
 Canvas DrawThemeBackground(const ItemArt& theme);
 Canvas DrawFountain(const ItemArt& theme);
-Canvas DrawFlag(std::string_view countryCode);
 // Grey with a question mark: for players whose country is not known.
 Canvas DrawUnknownFlag();
 Canvas DrawFurnitureIcon(int id);

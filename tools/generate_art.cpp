@@ -1,5 +1,5 @@
 // Writes every picture the game loads: item and gift icons from the catalogues, theme
-// backgrounds and fountains, the themes' moving effects, country flags, furniture icons, the
+// backgrounds and fountains, the themes' moving effects, the unknown country's flag, furniture icons, the
 // window icon and the pictures of the menu panels.
 // Pictures depend only on the catalogue entries, so the same catalogues give the same bytes;
 // files whose bytes did not change are left alone.
@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ArtDrawing.h"
-#include "CountryCodes.h"
 #include "PanelArt.h"
 #include "ThemeArt.h"
 
@@ -195,7 +194,6 @@ int main(int argc, char** argv) {
   for (int id : ReadFurnitureIds(catalogues / "FurnitureData.json", ok)) {
     writer.Save("FurnitureIcons", std::to_string(id), art::DrawFurnitureIcon(id));
   }
-  for (std::string_view code : art::kCountryCodes) writer.Save("flag", std::string(code), art::DrawFlag(code));
   writer.Save("flag", "unknow", art::DrawUnknownFlag());
   writer.Save("", "app_icon", art::DrawAppIcon());
   for (const art::PanelPicture& picture : art::PanelPictures()) writer.Save("UI", picture.name, picture.draw());

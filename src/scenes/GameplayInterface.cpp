@@ -22,6 +22,7 @@
 #include "engine/UIBuild.h"
 #include "scenes/DailyInterface.h"
 #include "scenes/InterfaceKit.h"
+#include "scenes/RankingInterface.h"
 #include "scenes/RewardInterface.h"
 #include "scenes/ShopInterface.h"
 #include "scenes/StoreInterface.h"
@@ -30,9 +31,7 @@
 #include "ui/EventPanel.h"
 #include "ui/HomeScreenPanel.h"
 #include "ui/NotifiBtn.h"
-#include "ui/ProfilePopup.h"
 #include "ui/RankingBoard.h"
-#include "ui/RankingPanel.h"
 #include "ui/RateUsPopup.h"
 #include "ui/SafeArea.h"
 #include "ui/SelectChallengePanel.h"
@@ -117,7 +116,7 @@ void BuildPopups(UIController& controller, GameObject* layer) {
   BuildSkinShop(controller, layer);
   BuildStore(controller, layer);
   controller.eventPanel = AddPlaceholderPopup<EventPanel>(layer, "EventPanel", "Event");
-  controller.rankingPanel = AddPlaceholderPopup<RankingPanel>(layer, "RankingPanel", "Leaderboard");
+  BuildRankingPanel(controller, layer);
   controller.selectChallengePanel =
       AddPlaceholderPopup<SelectChallengePanel>(layer, "SelectChallengePanel", "Challenges");
   controller.challengePanel = AddPlaceholderPopup<ChallengePanel>(layer, "ChallengePanel", "Challenge");
@@ -126,7 +125,7 @@ void BuildPopups(UIController& controller, GameObject* layer) {
   BuildRewardPopups(controller, layer);
   controller.settingPopup = AddPlaceholderPopup<SettingPopup>(layer, "SettingPopup", "Settings");
   controller.rateUsPopup = AddPlaceholderPopup<RateUsPopup>(layer, "RateUsPopup", "Rate us");
-  controller.profilePopup = AddPlaceholderPopup<ProfilePopup>(layer, "ProfilePopup", "Profile");
+  BuildProfilePopup(controller, layer);
   controller.sharePopup = AddPlaceholderPopup<SharePopup>(layer, "SharePopup", "Share");
 }
 
@@ -275,24 +274,43 @@ void BuildPlayArea(UIController& controller, HomeScreenPanel& home, GameObject* 
   }
 }
 
+engine::PrefabPtr RankingFigurePrefab() {
+  return std::make_shared<engine::Prefab>(engine::Prefab{"RankingCapybara", [](GameObject& root) {
+                                                           engine::Transform& t = root.transform();
+                                                           t.isRect = true;
+                                                           t.rect.sizeDelta = {76.0f, 64.0f};
+                                                           AddFigure(&root, "capybara", PlayerData::kStartingSkin);
+                                                         }});
+}
+
+// The board's first child is its body, which hides while it is off the screen; the capybaras
+// stand in the slots along its foot.
 engine::PrefabPtr RankingBoardPrefab() {
+  engine::PrefabPtr figure = RankingFigurePrefab();
   return std::make_shared<engine::Prefab>(engine::Prefab{
-      "RankingBoard", [](GameObject& root) {
+      "RankingBoard", [figure](GameObject& root) {
         engine::Transform& t = root.transform();
         t.isRect = true;
-        t.rect.sizeDelta = {260.0f, 200.0f};
-        ui::AddImage(&root, Color::White(), RoundBox("board", {1.0f, 1.0f, 1.0f, 0.92f}, {0.95f, 0.9f, 0.82f, 0.92f}));
+        t.rect.sizeDelta = {260.0f, 240.0f};
         auto* board = root.AddComponent<RankingBoard>();
-        board->rankTxt = Label(&root, "Rank", {0.0f, 70.0f}, {240.0f, 50.0f}, "", 36.0f, {0.85f, 0.45f, 0.2f, 1.0f});
-        board->flag = ui::CreateImage("Flag", &root, {-60.0f, 5.0f}, {90.0f, 60.0f});
-        board->countryTxt = Label(&root, "Country", {50.0f, 5.0f}, {130.0f, 60.0f}, "", 40.0f);
-        board->scoreTxt = Label(&root, "Score", {0.0f, -60.0f}, {240.0f, 50.0f}, "", 36.0f);
+        GameObject* body = ui::CreateStretched("Body", &root);
+        ui::AddImage(body, Color::White(), RoundBox("board", {1.0f, 1.0f, 1.0f, 0.92f}, {0.95f, 0.9f, 0.82f, 0.92f}));
+        board->rankTxt = Label(body, "Rank", {0.0f, 90.0f}, {240.0f, 50.0f}, "", 36.0f, {0.85f, 0.45f, 0.2f, 1.0f});
+        board->flag = ui::CreateImage("Flag", body, {-60.0f, 35.0f}, {80.0f, 60.0f});
+        board->countryTxt = Label(body, "Country", {50.0f, 35.0f}, {130.0f, 60.0f}, "", 40.0f);
+        board->scoreTxt = Label(body, "Score", {0.0f, -20.0f}, {240.0f, 50.0f}, "", 36.0f);
+        for (int i = 0; i < 3; ++i) {
+          board->slots.emplace_back(ui::CreateUIObject("Slot" + std::to_string(i), &root, ui::kCenter, ui::kCenter,
+                                                       {-80.0f + 80.0f * static_cast<float>(i), -80.0f},
+                                                       {76.0f, 64.0f}));
+        }
+        board->figurePrefab = figure;
       }});
 }
 
 void BuildCountryRanking(HomeScreenPanel& home, GameObject* screen) {
   // Below the best score.
-  ui::ScrollView view = ui::CreateScrollView("RankingScroll", screen, {}, {620.0f, 220.0f}, false);
+  ui::ScrollView view = ui::CreateScrollView("RankingScroll", screen, {}, {620.0f, 250.0f}, false);
   Pin(view.scroll->gameObject(), ui::kTop, {0.0f, -580.0f});
   auto* row = view.content->AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 20.0f;

@@ -9,6 +9,7 @@
 #include "services/AdsController.h"
 #include "services/FirebaseController.h"
 #include "services/NoInternetCheck.h"
+#include "services/RankingController.h"
 
 namespace {
 
@@ -37,5 +38,6 @@ void EnsureLongLivedServices() {
     firebase->defaultParams = FirebaseController::StandardDefaultParams();
   }
   EnsureAdsController();
+  if (!Exists<RankingController>()) CreateService<RankingController>("RankingController");
   if (!Exists<NoInternetCheck>()) CreateService<NoInternetCheck>("NoInternetCheck");
 }

@@ -23,6 +23,22 @@ TEST_F(DocumentStoreTest, SignInGivesDistinctUsersWithLongHexTokens) {
   EXPECT_EQ(first.uid.find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
+// Some HTTP clients send a POST without a body and without a Content-Length header.
+TEST_F(DocumentStoreTest, SignInWithoutContentLengthReadsAnEmptyBody) {
+  for (const char* head :
+       {"POST /v1/auth/anonymous HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+        "POST /v1/auth/anonymous HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n\r\n",
+        "POST /v1/auth/anonymous HTTP/1.0\r\n\r\n"}) {
+    RawConnection connection(server->Port());
+    ASSERT_TRUE(connection.connected);
+    ASSERT_TRUE(connection.Send(head));
+    const std::string answer = connection.ReadAnswer();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << head << answer;
+    const nlohmann::json body = nlohmann::json::parse(answer.substr(answer.find("\r\n\r\n") + 4), nullptr, false);
+    EXPECT_TRUE(body.contains("uid") && body.contains("token")) << answer;
+  }
+}
+
 TEST_F(DocumentStoreTest, OwnDocumentIsWrittenWholeAndReadBack) {
   const Credentials user = SignIn();
   EXPECT_EQ(Get(user.uid), nullptr);

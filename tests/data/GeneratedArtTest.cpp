@@ -90,23 +90,19 @@ TEST(GeneratedArt, EveryFurniturePieceHasAnIconNamedByItsId) {
   EXPECT_GT(pieces, 0);
 }
 
-TEST(GeneratedArt, FlagsCoverCountryCodesAndTheUnknownCountry) {
+TEST(GeneratedArt, FlagsAreTheCountriesOwnPicturesBesideTheUnknownCountry) {
   for (const char* code : {"unknow", "us", "vn", "jp", "gb", "zw", "ad"})
     EXPECT_TRUE(fs::is_regular_file(Picture("flag", code))) << code;
   EXPECT_FALSE(fs::exists(Picture("flag", "US")));
+  EXPECT_FALSE(fs::exists(Picture("flag", "zz"))) << "no country";
+  EXPECT_EQ(ReadFile(Picture("flag", "jp")), ReadFile(fs::path(CAPY_FLAG_SOURCE_DIR) / "jp.png"));
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(kGenerated / "flag")) count += entry.path().extension() == ".png";
+  EXPECT_GT(count, 240);
   EXPECT_TRUE(fs::is_regular_file(kGenerated / "app_icon.png"));
 }
 
-TEST(GeneratedArt, NoTwoFlagsOrSkinsLookTheSame) {
-  std::set<std::string> flags;
-  int count = 0;
-  for (const auto& entry : fs::directory_iterator(kGenerated / "flag")) {
-    flags.insert(ReadFile(entry.path()));
-    ++count;
-  }
-  EXPECT_GT(count, 240);
-  EXPECT_EQ(flags.size(), static_cast<std::size_t>(count));
-
+TEST(GeneratedArt, NoTwoSkinsLookTheSame) {
   std::set<std::string> skins;
   int skinCount = 0;
   for (const ItemData& item : Catalogue("ItemData")) {
@@ -127,7 +123,7 @@ TEST(GeneratedArt, PicturesLoadAtTheirSizesWithAClearIconBackground) {
                         Case{Picture("IconShop", "gold"), art::kIconSize, art::kIconSize},
                         Case{Picture("Themes", "500"), art::kThemeWidth, art::kThemeHeight},
                         Case{Picture("Fountains", "500"), art::kFountainWidth, art::kFountainHeight},
-                        Case{Picture("flag", "vn"), art::kFlagWidth, art::kFlagHeight},
+                        Case{Picture("flag", "unknow"), art::kFlagWidth, art::kFlagHeight},
                         Case{kGenerated / "app_icon.png", art::kAppIconSize, art::kAppIconSize}}) {
     SDL_Surface* surface = IMG_Load(c.file.c_str());
     ASSERT_NE(surface, nullptr) << c.file << ": " << IMG_GetError();
@@ -279,8 +275,7 @@ TEST(ArtDrawing, SameNameDrawsTheSamePictureAndAnotherNameADifferentOne) {
   EXPECT_FALSE(SamePixels(art::DrawItemIcon(skin), art::DrawItemIcon({"cat_8", 1, "Mint"})));
   art::ItemArt theme{"504", 4, "Night City"};
   EXPECT_TRUE(SamePixels(art::DrawFountain(theme), art::DrawFountain(theme)));
-  EXPECT_TRUE(SamePixels(art::DrawFlag("jp"), art::DrawFlag("jp")));
-  EXPECT_FALSE(SamePixels(art::DrawFlag("jp"), art::DrawFlag("vn")));
+  EXPECT_TRUE(SamePixels(art::DrawUnknownFlag(), art::DrawUnknownFlag()));
 }
 
 TEST(ArtDrawing, ANewItemOfEachTypeGetsAPicture) {

@@ -16,10 +16,12 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/ScrollRect.h"
 #include "engine/SpriteLibrary.h"
 #include "scenes/Scenes.h"
 #include "services/FirebaseController.h"
 #include "ui/HomeScreenPanel.h"
+#include "ui/RankingBoard.h"
 
 namespace {
 
@@ -80,6 +82,39 @@ TEST_P(HomeRankingTest, CountryBoardsFollowGlobalRankingAndBadValuesShowNone) {
   home->Inspect(inspector);
   EXPECT_EQ(std::get<std::int64_t>(inspector.value().data()), boards) << value;
   EXPECT_EQ(rankingErrors.size(), boards == 0 && std::string(value) != "[]" ? 1u : 0u) << value;
+}
+
+int Figures(RankingBoard& board) {
+  engine::Inspector inspector("figures");
+  board.Inspect(inspector);
+  return static_cast<int>(std::get<std::int64_t>(inspector.value().data()));
+}
+
+// Eight boards in a view that shows two or three: three figure slots a board.
+TEST_F(HomeRankingTest, EachLaterBoardHasOneFigureFewerAndBoardsOffTheScreenHide) {
+  std::string list = "[";
+  for (int i = 0; i < 8; ++i)
+    list += std::string(i ? "," : "") + R"({"country":"us","point":)" + std::to_string(900 - i) + "}";
+  GiveGlobalRanking(list + "]");
+  ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
+  for (int frame = 0; frame < 10; ++frame) engine_->Step(1.0 / 60.0);
+  auto* home = engine_->FindObjectOfType<HomeScreenPanel>(true);
+  ASSERT_NE(home, nullptr);
+  engine::GameObject* holder = home->rankingBoardHolder.get();
+  ASSERT_EQ(holder->childCount(), 8u);
+  std::vector<int> figures;
+  for (std::size_t i = 0; i < holder->childCount(); ++i) {
+    figures.push_back(Figures(*holder->GetChild(i)->GetComponent<RankingBoard>()));
+  }
+  EXPECT_EQ(figures, (std::vector<int>{3, 2, 1, 0, 0, 0, 0, 0}));
+
+  auto bodyShown = [&](std::size_t board) { return holder->GetChild(board)->GetChild(0)->activeSelf(); };
+  EXPECT_TRUE(bodyShown(0));
+  EXPECT_FALSE(bodyShown(7)) << "far right of the screen";
+  home->rankingScroll->SetHorizontalNormalizedPosition(1.0f);
+  for (int frame = 0; frame < 5; ++frame) engine_->Step(1.0 / 60.0);
+  EXPECT_FALSE(bodyShown(0));
+  EXPECT_TRUE(bodyShown(7));
 }
 
 INSTANTIATE_TEST_SUITE_P(
