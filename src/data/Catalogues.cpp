@@ -5,6 +5,7 @@
 
 #include "data/JsonFields.h"
 #include "data/RecordFields.h"
+#include "engine/Log.h"
 
 template <typename Visitor>
 void VisitFields(ItemData& item, Visitor& visit) {
@@ -72,6 +73,24 @@ CatalogueResult<T> ParseArray(const std::string& resource, const std::string& te
   return result;
 }
 
+// The event screen lists score goals only, and a goal pays its first reward number: a goal
+// of another type or with no reward is left out, with one line naming it.
+template <typename Goal>
+CatalogueResult<Goal> ParseEventCatalogue(const std::string& resource, const std::string& text) {
+  CatalogueResult<Goal> result = ParseArray<Goal>(resource, text);
+  std::erase_if(result.entries, [&resource](const Goal& goal) {
+    bool known = goal.type == EventType::TotalScore || goal.type == EventType::HighScore;
+    if (!known) {
+      engine::Log::Errorf("{}: event task {} has unknown type {}; skipped", resource, goal.id,
+                          static_cast<int>(goal.type));
+    } else if (goal.reward.empty()) {
+      engine::Log::Errorf("{}: event task {} has no reward; skipped", resource, goal.id);
+    }
+    return !known || goal.reward.empty();
+  });
+  return result;
+}
+
 }  // namespace
 
 CatalogueResult<ItemData> ParseItemCatalogue(const std::string& resource, const std::string& text) {
@@ -87,11 +106,11 @@ CatalogueResult<WindRewardData> ParseWinRewardCatalogue(const std::string& resou
 }
 
 CatalogueResult<HalloweenEventData> ParseHalloweenCatalogue(const std::string& resource, const std::string& text) {
-  return ParseArray<HalloweenEventData>(resource, text);
+  return ParseEventCatalogue<HalloweenEventData>(resource, text);
 }
 
 CatalogueResult<ChristmasEventData> ParseChristmasCatalogue(const std::string& resource, const std::string& text) {
-  return ParseArray<ChristmasEventData>(resource, text);
+  return ParseEventCatalogue<ChristmasEventData>(resource, text);
 }
 
 CatalogueResult<ChallengeData> ParseChallengeCatalogue(const std::string& resource, const std::string& text) {

@@ -21,6 +21,7 @@
 #include "engine/Transform.h"
 #include "engine/UIBuild.h"
 #include "scenes/DailyInterface.h"
+#include "scenes/EventInterface.h"
 #include "scenes/InterfaceKit.h"
 #include "scenes/RankingInterface.h"
 #include "scenes/RewardInterface.h"
@@ -28,7 +29,6 @@
 #include "scenes/StoreInterface.h"
 #include "ui/AgePanel.h"
 #include "ui/ChallengePanel.h"
-#include "ui/EventPanel.h"
 #include "ui/HomeScreenPanel.h"
 #include "ui/NotifiBtn.h"
 #include "ui/RankingBoard.h"
@@ -115,7 +115,7 @@ T* AddPlaceholderPopup(GameObject* layer, const std::string& name, const std::st
 void BuildPopups(UIController& controller, GameObject* layer) {
   BuildSkinShop(controller, layer);
   BuildStore(controller, layer);
-  controller.eventPanel = AddPlaceholderPopup<EventPanel>(layer, "EventPanel", "Event");
+  BuildEventPanel(controller, layer);
   BuildRankingPanel(controller, layer);
   controller.selectChallengePanel =
       AddPlaceholderPopup<SelectChallengePanel>(layer, "SelectChallengePanel", "Challenges");

@@ -9,7 +9,9 @@
 #include "services/AdsController.h"
 #include "services/FirebaseController.h"
 #include "services/NoInternetCheck.h"
+#include "services/PushNotification.h"
 #include "services/RankingController.h"
+#include "services/ShortcutManager.h"
 
 namespace {
 
@@ -26,6 +28,22 @@ bool Exists() {
   return engine::Engine::Current().FindObjectOfType<Service>(true) != nullptr;
 }
 
+// The reminder texts: titles and bodies pair by position.
+void CreateReminders() {
+  auto* reminders = engine::GameObject::Create("PushNotification")->AddComponent<PushNotification>();
+  reminders->weekdayTitle = {"Your capybara misses you!", "A new best is waiting", "Tofu time!", "Quick break?",
+                             "Gold is waiting"};
+  reminders->weekdayDescribe = {"The tofu tower will not build itself. Come back for a quick run!",
+                                "One more run could be the one. Tap in and stack!",
+                                "Fresh blocks are sliding in. Can you land them all?",
+                                "A minute of stacking is the best kind of break.",
+                                "Perfect landings pay gold, and your capybara is ready to jump."};
+  reminders->weekendTitle = {"Weekend tower challenge", "Lazy day, busy capybara", "Weekend fun!"};
+  reminders->weekendDescribe = {"You have the time to beat your best. Go for it!",
+                                "Stack a few blocks and relax with your capybara.",
+                                "Build the tallest tofu tower of the week!"};
+}
+
 }  // namespace
 
 // The order is the order they wake in: the player record before the sound switches that
@@ -40,4 +58,6 @@ void EnsureLongLivedServices() {
   EnsureAdsController();
   if (!Exists<RankingController>()) CreateService<RankingController>("RankingController");
   if (!Exists<NoInternetCheck>()) CreateService<NoInternetCheck>("NoInternetCheck");
+  if (!Exists<ShortcutManager>()) CreateService<ShortcutManager>("ShortcutManager");
+  if (!Exists<PushNotification>()) CreateReminders();
 }

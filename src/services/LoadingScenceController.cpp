@@ -10,9 +10,9 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "foundation/SoundController.h"
-#include "platform/LaunchIntent.h"
 #include "services/AdsController.h"
 #include "services/NoInternetCheck.h"
+#include "services/ShortcutManager.h"
 
 namespace {
 
@@ -44,12 +44,6 @@ const char* PhaseName(LoadingScenceController::Phase phase) {
 
 }  // namespace
 
-bool LoadingScenceController::CheckShortcutAction() {
-  std::optional<std::string> sceneName =
-      platform::LaunchIntent::GetStringExtra(platform::LaunchIntent::kSceneNameExtra);
-  return sceneName && !sceneName->empty();
-}
-
 void LoadingScenceController::Start() {
   engine::Time::SetTargetFrameRate(kTargetFrameRate);
   // The banner belongs to the game's screens, not to the loading screen.
@@ -72,7 +66,7 @@ engine::Routine LoadingScenceController::LoadingSequence() {
   phase = Phase::WaitingForAds;
   co_await WaitForAds();
 
-  if (CheckShortcutAction()) {
+  if (ShortcutManager::CheckShortcutAction()) {
     OpenUninstall();
     co_return;
   }

@@ -42,9 +42,6 @@ class LoadingScenceController : public engine::Component {
   bool appOpenRequested = false;
   Phase phase = Phase::Starting;
 
-  // The launch extra "scene_name" is present and not empty.
-  static bool CheckShortcutAction();
-
   void Start() override;
   void OnDestroy() override;
   void Inspect(engine::Inspector& inspector) override;

@@ -25,7 +25,6 @@
 #include "services/AdsController.h"
 #include "services/FirebaseController.h"
 #include "ui/DailyRewardPopup.h"
-#include "ui/EventPanel.h"
 #include "ui/NotifiBtn.h"
 #include "ui/ProfilePopup.h"
 #include "ui/RankingBoard.h"

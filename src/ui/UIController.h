@@ -20,7 +20,6 @@ class AgePanel;
 class BasePanel;
 class ChallengePanel;
 class DailyRewardPopup;
-class EventPanel;
 class HomeScreenPanel;
 class ProfilePopup;
 class RankingPanel;
@@ -61,7 +60,8 @@ class UIController : public Singleton<UIController> {
   engine::Ref<WinPanel> winPanel;
   engine::Ref<SkinPanel> skinPanel;
   engine::Ref<TutPanel> tutPanel;
-  engine::Ref<EventPanel> eventPanel;
+  // The event screen is built and set by the scene builder too, and held by its base.
+  engine::Ref<BasePanel> eventPanel;
   engine::Ref<RankingPanel> rankingPanel;
   engine::Ref<ChallengePanel> challengePanel;
   engine::Ref<SelectChallengePanel> selectChallengePanel;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "data/Catalogues.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -51,6 +55,24 @@ TEST(Catalogues, EventTasksKeepTheirRewardLists) {
   EXPECT_EQ(tasks.entries[0].type, EventType::HighScore);
   EXPECT_EQ(tasks.entries[0].rewardType, RewardType::TofuSkin);
   EXPECT_EQ(tasks.entries[0].reward, (std::vector<int>{19}));
+}
+
+TEST(Catalogues, EventTasksOfAnUnknownTypeOrWithoutRewardAreSkippedWithOneLineEach) {
+  std::vector<std::string> errors;
+  engine::Log::SetObserver([&errors](engine::Log::Level level, std::string_view line) {
+    if (level == engine::Log::Level::Error) errors.emplace_back(line);
+  });
+  auto tasks = ParseChristmasCatalogue("ChristmasData", R"([{"id":1,"value":10,"type":0,"reward":[5]},
+      {"id":2,"value":10,"type":7,"reward":[5]}, {"id":3,"value":10,"type":1,"reward":[]},
+      {"id":4,"value":10,"type":1,"rewardType":1,"reward":[19]}])");
+  engine::Log::SetObserver(nullptr);
+  ASSERT_FALSE(tasks.error.has_value());
+  ASSERT_EQ(tasks.entries.size(), 2u);
+  EXPECT_EQ(tasks.entries[0].id, 1);
+  EXPECT_EQ(tasks.entries[1].id, 4);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("ChristmasData: event task 2 has unknown type 7"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("event task 3 has no reward"), std::string::npos) << errors[1];
 }
 
 TEST(Catalogues, NumbersOutOfTheirFieldsRangeAreErrorsNotConversions) {

@@ -23,13 +23,17 @@
 #include "engine/Time.h"
 #include "platform/AdNetwork.h"
 #include "platform/AdSimulationSettings.h"
+#include "platform/AppInfo.h"
 #include "platform/LaunchIntent.h"
+#include "platform/SettingsPage.h"
 #include "run/GameController.h"
 #include "scenes/Scenes.h"
 #include "services/AdsController.h"
 #include "services/FirebaseController.h"
 #include "services/LoadingScenceController.h"
 #include "services/NoInternetCheck.h"
+#include "services/ShortcutManager.h"
+#include "services/UninstallSceneController.h"
 
 namespace {
 
@@ -234,6 +238,53 @@ TEST_F(BootSceneTest, AShortcutLaunchOpensUninstallWithoutTheAnimationAndLeadsBa
   ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Gameplay"; }, 10));
 }
 
+// The whole uninstall path against the embedded backend: each step's analytics event arrives
+// there, a settings page that cannot open leaves the player on the reason page with one error
+// line, and the way back reaches the game.
+TEST_F(BootSceneTest, TheUninstallPagesReportEachStepAndLeadBackToTheGame) {
+  platform::LaunchIntent::SetStringExtra(platform::LaunchIntent::kSceneNameExtra, "Uninstall");
+  platform::SettingsPage::Clear();
+  StartServices();
+  ASSERT_TRUE(engine.LoadSceneNow("Boot"));
+  ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Uninstall"; }));
+  FirebaseController* firebase = FirebaseController::Instance();
+  auto sent = [&](const std::string& name) {
+    for (const backend::StoredEvent& stored : storage().EventsOf(firebase->uid())) {
+      if (stored.event.name == name) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(StepUntil([&] { return firebase->authed && sent("open_uninstall_scene"); }));
+  auto* controller = engine.FindObjectOfType<UninstallSceneController>(true);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->question->activeSelf());
+  EXPECT_FALSE(controller->reason->activeSelf());
+
+  controller->btnYes->Click();
+  ASSERT_TRUE(StepUntil([&] { return controller->reason->activeSelf(); }, 60));
+  EXPECT_FALSE(controller->question->activeSelf());
+
+  {
+    LogLines log;
+    platform::SettingsPage::SetFailure("no settings app");
+    controller->btnUninstall->Click();
+    EXPECT_TRUE(log.Has(Log::Level::Error, "Error opening settings: no settings app"));
+    platform::SettingsPage::SetFailure(std::nullopt);
+  }
+  StepFrames(2);
+  EXPECT_TRUE(controller->reason->activeSelf());
+  controller->btnUninstall->Click();
+  ASSERT_EQ(platform::SettingsPage::Requests().size(), 1u);
+  EXPECT_EQ(platform::SettingsPage::Requests()[0].action, "android.settings.APPLICATION_DETAILS_SETTINGS");
+  EXPECT_EQ(platform::SettingsPage::Requests()[0].data, "package:" + platform::AppInfo::PackageIdentifier());
+  ASSERT_TRUE(StepUntil([&] { return sent("uninstall_open_settings"); }));
+
+  controller->btnCancel->Click();
+  ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Gameplay"; }, 10));
+  ASSERT_TRUE(StepUntil([&] { return sent("uninstall_back_game"); }));
+  platform::SettingsPage::Clear();
+}
+
 // The boot with the simulated ad network and an ad policy that lets the boot show ads.
 // Frames run as the app runs them: only the ad's own while a full-screen ad covers the game.
 class BootAdsTest : public BootSceneTest {
@@ -362,7 +413,7 @@ TEST(LaunchIntentTest, OnlyANonEmptySceneNameCountsAsAShortcutLaunch) {
   for (const Case& c : {Case{std::nullopt, false}, Case{"", false}, Case{"Uninstall", true}, Case{"Anything", true}}) {
     platform::LaunchIntent::Clear();
     if (c.extra) platform::LaunchIntent::SetStringExtra(platform::LaunchIntent::kSceneNameExtra, *c.extra);
-    EXPECT_EQ(LoadingScenceController::CheckShortcutAction(), c.shortcut) << c.extra.value_or("(none)");
+    EXPECT_EQ(ShortcutManager::CheckShortcutAction(), c.shortcut) << c.extra.value_or("(none)");
   }
   platform::LaunchIntent::Clear();
 }
