@@ -1,5 +1,7 @@
 #include "engine/Presentation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <SDL.h>
@@ -27,6 +29,14 @@ Presentation* current = nullptr;
 // Sprite textures whose sprites are gone are freed this often (frames).
 constexpr std::uint64_t kTextureSweepInterval = 120;
 
+// Whether object is the ancestor itself or lies under it.
+bool IsWithin(const GameObject& object, const GameObject& ancestor) {
+  for (const GameObject* at = &object; at; at = at->parent()) {
+    if (at == &ancestor) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Presentation> Presentation::Attach(SDL_Renderer* renderer, int windowWidth, int windowHeight) {
@@ -49,6 +59,7 @@ Presentation::~Presentation() {
   if (current == this) {
     current = nullptr;
     Screenshots::SetHandler(nullptr);
+    Screenshots::SetObjectHandler(nullptr);
     if (Engine::HasCurrent()) Engine::Current().SetDrawHook(nullptr);
   }
   ReleaseHeadlessTarget();
@@ -60,6 +71,8 @@ Presentation* Presentation::Current() { return current; }
 
 void Presentation::InstallHooks() {
   Screenshots::SetHandler([this](const std::filesystem::path& file) { return SaveScreenshot(file); });
+  Screenshots::SetObjectHandler(
+      [this](const GameObject& object, const std::filesystem::path& file) { return SaveObjectPicture(object, file); });
   if (!Engine::HasCurrent()) return;
   Engine::Current().SetDrawHook([this] {
     if (headless_) return;
@@ -162,11 +175,13 @@ void Presentation::DrawWorld(DrawContext& context) {
   for (Renderer* renderer : drawList_.world()) renderer->Draw(context);
 }
 
-void Presentation::DrawUI(DrawContext& context) {
+void Presentation::DrawUI(DrawContext& context, const GameObject* only) {
   Rect viewport = RectLayout::viewport();
   std::optional<Rect> activeClip;
   for (GameObject* root : drawList_.uiRoots()) {
+    if (only && !IsWithin(*only, *root)) continue;
     UIWalk::Visit(*root, true, [&](const UINode& node) {
+      if (only && !IsWithin(*node.object, *only)) return;
       std::vector<Graphic*> graphics = node.object->GetComponents<Graphic>();
       if (graphics.empty()) return;
       if (node.clip != activeClip) {
@@ -209,6 +224,54 @@ bool Presentation::SaveScreenshot(const std::filesystem::path& file) {
   bool saved = IMG_SavePNG(frame, file.string().c_str()) == 0;
   if (!saved) Log::Errorf("Cannot save screenshot {}: {}", file.string(), IMG_GetError());
   SDL_FreeSurface(frame);
+  return saved;
+}
+
+SDL_Rect Presentation::PixelRectOf(const GameObject& object) const {
+  Rect screen = RectLayout::ScreenRectFromCanvas(RectLayout::CanvasRect(object)).Intersect(RectLayout::viewport());
+  int outputWidth = width_;
+  int outputHeight = height_;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  // The layout is in window pixels; a high-density renderer has more of them.
+  float scaleX = static_cast<float>(outputWidth) / static_cast<float>(width_);
+  float scaleY = static_cast<float>(outputHeight) / static_cast<float>(height_);
+  // Screen rectangles run upwards from the bottom edge; the renderer's rows run down.
+  float topDown = static_cast<float>(height_) - screen.yMax();
+  int left = std::clamp(static_cast<int>(std::lround(screen.x * scaleX)), 0, outputWidth);
+  int top = std::clamp(static_cast<int>(std::lround(topDown * scaleY)), 0, outputHeight);
+  int right = std::clamp(static_cast<int>(std::lround(screen.xMax() * scaleX)), left, outputWidth);
+  int bottom = std::clamp(static_cast<int>(std::lround((topDown + screen.height) * scaleY)), top, outputHeight);
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+bool Presentation::SaveObjectPicture(const GameObject& object, const std::filesystem::path& file) {
+  if (!object.activeInHierarchy() || !object.transform().isRect) {
+    Log::Errorf("Cannot save {}: {} is not a shown UI object", file.string(), object.name());
+    return false;
+  }
+  if (!EnsureRenderer()) return false;
+  drawList_.Collect();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  DrawContext context(renderer_, *textures_, *text_);
+  context.SetClip(RectLayout::viewport());
+  DrawUI(context, &object);
+  context.SetClip(std::nullopt);
+  SDL_Rect area = PixelRectOf(object);
+  if (area.w <= 0 || area.h <= 0) {
+    Log::Errorf("Cannot save {}: {} lies outside the screen", file.string(), object.name());
+    return false;
+  }
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!picture) return false;
+  bool saved = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB24, picture->pixels, picture->pitch) == 0;
+  if (!saved) Log::Errorf("Cannot read {} back: {}", object.name(), SDL_GetError());
+  if (saved && IMG_SavePNG(picture, file.string().c_str()) != 0) {
+    Log::Errorf("Cannot save {}: {}", file.string(), IMG_GetError());
+    saved = false;
+  }
+  SDL_FreeSurface(picture);
   return saved;
 }
 

@@ -7,12 +7,14 @@
 
 #include "engine/DrawList.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace engine {
 
 class DrawContext;
+class GameObject;
 class TextRenderer;
 class TextureCache;
 
@@ -42,6 +44,9 @@ class Presentation {
   void DrawFrame();
   void Resize(int width, int height);
   bool SaveScreenshot(const std::filesystem::path& file);
+  // Draws only the UI object and its children, then saves its rectangle as a 24-bit RGB
+  // PNG. The next frame draws everything again.
+  bool SaveObjectPicture(const GameObject& object, const std::filesystem::path& file);
   // The frame drawn last, read back (caller frees with SDL_FreeSurface); null on failure.
   SDL_Surface* ReadFrame();
 
@@ -64,7 +69,9 @@ class Presentation {
   void MatchOutputScale();
   void ClearToViewport(DrawContext& context);
   void DrawWorld(DrawContext& context);
-  void DrawUI(DrawContext& context);
+  void DrawUI(DrawContext& context, const GameObject* only = nullptr);
+  // The object's rectangle in renderer pixels, within the frame; empty when it lies outside.
+  SDL_Rect PixelRectOf(const GameObject& object) const;
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* headlessSurface_ = nullptr;

@@ -5,9 +5,12 @@
 namespace engine {
 namespace {
 Screenshots::Handler handler;
-}
+Screenshots::ObjectHandler objectHandler;
+}  // namespace
 
 void Screenshots::SetHandler(Handler newHandler) { handler = std::move(newHandler); }
+
+void Screenshots::SetObjectHandler(ObjectHandler newHandler) { objectHandler = std::move(newHandler); }
 
 bool Screenshots::Take(const std::filesystem::path& file) {
   if (!handler) {
@@ -15,6 +18,14 @@ bool Screenshots::Take(const std::filesystem::path& file) {
     return false;
   }
   return handler(file);
+}
+
+bool Screenshots::TakeOfObject(const GameObject& object, const std::filesystem::path& file) {
+  if (!objectHandler) {
+    Log::Errorf("Cannot save {}: nothing is drawing frames", file.string());
+    return false;
+  }
+  return objectHandler(object, file);
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@ bool failRequest_ = false;
 bool failLaunch_ = false;
 int requests_ = 0;
 int launches_ = 0;
+int storePagesOpened_ = 0;
+std::string lastStorePage_;
 
 }  // namespace
 
@@ -24,6 +26,12 @@ void ReviewFlow::LaunchReviewFlow(const ReviewInfo& info, const LaunchCallback& 
   if (callback) callback(!failLaunch_);
 }
 
+void ReviewFlow::OpenStorePage(const std::string& url) {
+  ++storePagesOpened_;
+  lastStorePage_ = url;
+  engine::Log::Debugf("Store page opened: {}", url);
+}
+
 void ReviewFlow::SetFailures(bool failRequest, bool failLaunch) {
   failRequest_ = failRequest;
   failLaunch_ = failLaunch;
@@ -31,10 +39,13 @@ void ReviewFlow::SetFailures(bool failRequest, bool failLaunch) {
 
 int ReviewFlow::requests() { return requests_; }
 int ReviewFlow::launches() { return launches_; }
+int ReviewFlow::storePagesOpened() { return storePagesOpened_; }
+const std::string& ReviewFlow::lastStorePage() { return lastStorePage_; }
 
 void ReviewFlow::Reset() {
   failRequest_ = failLaunch_ = false;
-  requests_ = launches_ = 0;
+  requests_ = launches_ = storePagesOpened_ = 0;
+  lastStorePage_.clear();
 }
 
 }  // namespace platform

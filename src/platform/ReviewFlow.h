@@ -19,11 +19,16 @@ class ReviewFlow {
 
   static void RequestReviewFlow(const RequestCallback& callback);
   static void LaunchReviewFlow(const ReviewInfo& info, const LaunchCallback& callback);
+  // Opens the app's page in the store, where the player rates it. The desktop stand-in logs
+  // the address.
+  static void OpenStorePage(const std::string& url);
 
   // For tests: make the next steps fail.
   static void SetFailures(bool failRequest, bool failLaunch);
   static int requests();
   static int launches();
+  static int storePagesOpened();
+  static const std::string& lastStorePage();
   static void Reset();
 };
 

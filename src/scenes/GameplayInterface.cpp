@@ -25,6 +25,7 @@
 #include "scenes/InterfaceKit.h"
 #include "scenes/RankingInterface.h"
 #include "scenes/RewardInterface.h"
+#include "scenes/SettingsInterface.h"
 #include "scenes/ShopInterface.h"
 #include "scenes/StoreInterface.h"
 #include "ui/AgePanel.h"
@@ -120,13 +121,13 @@ void BuildPopups(UIController& controller, GameObject* layer) {
   controller.selectChallengePanel =
       AddPlaceholderPopup<SelectChallengePanel>(layer, "SelectChallengePanel", "Challenges");
   controller.challengePanel = AddPlaceholderPopup<ChallengePanel>(layer, "ChallengePanel", "Challenge");
-  controller.agePanel = AddPlaceholderPopup<AgePanel>(layer, "AgePanel", "Your age");
+  controller.agePanel = BuildAgePanel(layer);
   BuildDailyPopups(controller, layer);
   BuildRewardPopups(controller, layer);
-  controller.settingPopup = AddPlaceholderPopup<SettingPopup>(layer, "SettingPopup", "Settings");
-  controller.rateUsPopup = AddPlaceholderPopup<RateUsPopup>(layer, "RateUsPopup", "Rate us");
+  controller.settingPopup = BuildSettingPopup(layer);
+  controller.rateUsPopup = BuildRateUsPopup(layer);
   BuildProfilePopup(controller, layer);
-  controller.sharePopup = AddPlaceholderPopup<SharePopup>(layer, "SharePopup", "Share");
+  controller.sharePopup = BuildSharePopup(layer);
 }
 
 void BuildTutorial(UIController& controller, GameObject* layer) {
@@ -393,6 +394,8 @@ void BuildGameplayInterface() {
   controller.capyHouseCanvas = house;
   GameObject* popups = Canvas("PopupCanvas", kPopupOrder);
   BuildPopups(controller, popups);
+  controller.agePanel->mainCanvas = mainLayer;
+  controller.agePanel->capyHouseCanvas = house;
   BuildTutorial(controller, popups);
   BuildTransition(controller, mainLayer, house);
   controller.goldPrefab = GoldPrefab();

@@ -7,15 +7,24 @@ namespace engine {
 class Button;
 }
 
-// The popup that asks for a rating. For now it opens, closes and takes the back key like any panel.
+// The in-game prompt to rate the game: the rate button opens the store page; the decline
+// button pops in only after a second, so a tap meant for the screen before cannot dismiss it.
 class RateUsPopup : public BasePanel {
   ENGINE_COMPONENT(RateUsPopup, BasePanel)
 
  public:
-  engine::Ref<engine::Button> closeBtn;
+  static constexpr float kDeclineDelaySeconds = 1.0f;
 
-  void OnBtnCloseClicked();
+  engine::Ref<engine::Button> rateUsBtn;
+  engine::Ref<engine::Button> noThanksBtn;
+
+  void Show() override;
+  void Hide() override;
+  void OnRateUs();
 
   void Awake() override;
   void Inspect(engine::Inspector& inspector) override;
+
+ private:
+  void ShowDeclineButton();
 };

@@ -20,6 +20,8 @@ here=$(dirname "$0")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Walks that share the score card write it into the cache folder: keep it in the walk's.
+export XDG_CACHE_HOME="$work/cache"
 
 trim() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
 declare -A macros
