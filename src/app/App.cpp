@@ -30,6 +30,7 @@
 #include "platform/AdSimulationSettings.h"
 #include "platform/AsyncWork.h"
 #include "platform/LaunchIntent.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/Network.h"
 #include "platform/OnlineServices.h"
 #include "platform/WebRequest.h"
@@ -55,6 +56,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 // before the next frame, so a run comes out the same on every machine. A simulated
 // latency is spent on the wall clock by design, so it is not waited out here.
 constexpr std::chrono::seconds kRequestWaitLimit{5};
+constexpr std::chrono::seconds kQuitRequestWait{2};
 
 void WaitForRequestsInFlight() {
   if (platform::Network::latencySeconds() > 0.0) return;
@@ -306,6 +308,13 @@ int App::RunDemo() {
 void App::Shutdown() {
   if (!engine_) return;
   engine_->SendApplicationQuit();
+  // What the quit sent (the leaderboard row, the last analytics) gets a moment to arrive
+  // before the online client goes and aborts it.
+  if (!platform::AsyncWork::WaitIdle(kQuitRequestWait)) {
+    engine::Log::Errorf("{} requests still running at quit; they are dropped", platform::AsyncWork::inFlight());
+  }
+  // Their answers still reach the game (a written row is remembered as written).
+  platform::MainThreadQueue::Drain();
   engine_.reset();
   online_.reset();
   presentation_.reset();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The leaderboard against a standalone capybara-backend: a first player's run is pushed once
-# and, at its next launch, comes back in "RankingData" and is not pushed again; a second,
-# new player sees the first in the top-1 row and its own row with an estimated place.
+# The leaderboard against a standalone capybara-backend: a first player's run is pushed once,
+# as the game quits, and, at its next launch, comes back in "RankingData" and is not pushed
+# again; a second, new player sees the first in the top-1 row and its own row with an
+# estimated place.
 #   leaderboard_standalone.sh GAME BACKEND
 set -uo pipefail
 game=$1
@@ -56,8 +57,6 @@ bot off
 until FailPopup.closeBtnShown timeout 40
 click closeBtn
 until HomeScreenPanel.showing timeout 10
-call RankingController.PushRankingData
-until RankingController.pushCount == 1 timeout 5
 print FirebaseController.uid
 quit
 EOF2
