@@ -200,5 +200,15 @@ int main(int argc, char** argv) {
   for (const art::ThemeEffectPicture& picture : art::ThemeEffectPictures()) {
     writer.Save("ThemeEffects", picture.theme, picture.draw());
   }
+  // The five challenge modes' backgrounds and fountains, in the looks their level paths name:
+  // space by night, candy land, Halloween, ice and the sea.
+  constexpr int kTheme = static_cast<int>(art::ItemKind::Theme);
+  for (const art::ItemArt& mode :
+       {art::ItemArt{"challenge_1", kTheme, "city"}, art::ItemArt{"challenge_2", kTheme, "candy"},
+        art::ItemArt{"challenge_3", kTheme, "pumpkin"}, art::ItemArt{"challenge_4", kTheme, "snow"},
+        art::ItemArt{"challenge_5", kTheme, "beach"}}) {
+    writer.Save("Themes", mode.name, art::DrawThemeBackground(mode));
+    writer.Save("Fountains", mode.name, art::DrawFountain(mode));
+  }
   return ok && writer.Ok() ? 0 : 1;
 }

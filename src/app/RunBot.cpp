@@ -74,6 +74,10 @@ void RunBot::Update() {
   FollowRun(controller);
   if (BotMode::Get() == BotMode::Mode::Off) return;
   if (!controller || !controller->started || !controller->character || controller->blocks.empty()) return;
+  if (controller->IsChallengeRun()) {
+    PlayChallenge(*controller, *controller->character);
+    return;
+  }
   Block* newest = controller->blocks.back().get();
   if (!newest || newest->neutralized || newest->isCentered) return;
   if (watched_ != newest) NewBlock(*newest);
@@ -148,6 +152,161 @@ void RunBot::Watch(Block& block, Character& character) {
   if (rise < 0.0f) return;
   float untilContact = gap / speed - kTapLatencyFrames * frame;
   if (untilContact <= rise + frame + timingError_) Tap();
+}
+
+// ---------------------------------------------------------------- challenge runs
+
+namespace {
+
+constexpr float kSafetySeconds = 0.05f;
+constexpr float kSampleSeconds = 1.0f / 120.0f;
+// Half the width of the capybara's feet, which find the piece it comes down on.
+constexpr float kFeetHalfWidth = 0.15f;
+
+// A box in world units: centre x and its bottom and top edges.
+struct Box {
+  float x = 0.0f;
+  float halfWidth = 0.0f;
+  float bottom = 0.0f;
+  float top = 0.0f;
+};
+
+bool Overlap(const Box& a, const Box& b) {
+  return std::fabs(a.x - b.x) < a.halfWidth + b.halfWidth && a.bottom < b.top && b.bottom < a.top;
+}
+
+bool Moving(const Block& block) {
+  return block.gameObject()->activeInHierarchy() && !block.neutralized && !block.isCentered;
+}
+
+}  // namespace
+
+void RunBot::TrackSpeeds(GameController& controller) {
+  float frame = engine::Time::deltaTime();
+  std::vector<std::pair<engine::Ref<Block>, float>> seen;
+  speeds_.clear();
+  for (engine::Ref<Block>& block : controller.blocks) {
+    if (!block || block->index < 0 || !Moving(*block)) continue;
+    float x = block->transform().position().x;
+    for (auto& [known, lastX] : lastXs_) {
+      if (known == block && frame > 0.0f) speeds_.emplace_back(block, (x - lastX) / frame);
+    }
+    seen.emplace_back(block, x);
+  }
+  lastXs_ = std::move(seen);
+}
+
+float RunBot::SpeedOf(const Block& block) const {
+  for (const auto& [known, speed] : speeds_) {
+    if (known.get() == &block) return speed;
+  }
+  return 0.0f;
+}
+
+// A floaty jump may come down on a later piece than the one it was made for; the pieces it
+// passed over stay below the capybara and need no jump.
+Block* RunBot::PieceToLandOn(GameController& controller) const {
+  float feet = controller.character ? controller.character->transform().position().y : -1e9f;
+  for (engine::Ref<Block>& block : controller.blocks) {
+    if (!block || block->index < 0 || block->isCrow || block->neutralized) continue;
+    if (!block->gameObject()->activeInHierarchy()) continue;
+    if (block->transform().position().y < feet) continue;
+    return block.get();
+  }
+  return nullptr;
+}
+
+Block* RunBot::LowCreature(GameController& controller, Character& character) const {
+  const engine::BoxCollider2D* hitArea = HitAreaOf(character);
+  if (!hitArea) return nullptr;
+  Shape hit = ShapeOf(*hitArea);
+  float feet = character.transform().position().y;
+  Block* nearest = nullptr;
+  float nearestGap = 1e9f;
+  for (const engine::Ref<Block>& block : controller.blocks) {
+    if (!block || !block->isCrow || !Moving(*block)) continue;
+    const auto* box = block->gameObject()->GetComponent<engine::BoxCollider2D>();
+    if (!box) continue;
+    Shape shape = ShapeOf(*box);
+    float y = block->transform().position().y;
+    bool atBody = y + shape.bottom < feet + hit.top && feet + hit.bottom < y + shape.top;
+    float dx = block->transform().position().x - character.transform().position().x;
+    bool coming = SpeedOf(*block) * dx < 0.0f;
+    if (atBody && coming && std::fabs(dx) < nearestGap) {
+      nearestGap = std::fabs(dx);
+      nearest = block.get();
+    }
+  }
+  return nearest;
+}
+
+// Follows a jump made now along its arc and every piece and creature along its line: the
+// jump is safe when the capybara comes down on a piece before anything else meets its hit
+// area.
+bool RunBot::JumpIsSafe(GameController& controller, Character& character, const Block* target) {
+  const engine::BoxCollider2D* hitArea = HitAreaOf(character);
+  if (!hitArea || !character.rb) return true;
+  Shape hit = ShapeOf(*hitArea);
+  float gravity = std::fabs(engine::Engine::Current().physics().gravity().y) * character.rb->gravityScale();
+  float speed = character.jumpStrength;
+  if (gravity <= 0.0f) return true;
+  float feet = character.transform().position().y;
+  float x = character.transform().position().x;
+  float latency = kTapLatencyFrames * engine::Time::deltaTime();
+  float airborne = 2.0f * speed / gravity;
+  float previousRise = 0.0f;
+  for (float t = 0.0f; t <= airborne + latency + kSafetySeconds; t += kSampleSeconds) {
+    float flight = std::max(t - latency, 0.0f);
+    float rise = std::max(speed * flight - 0.5f * gravity * flight * flight, 0.0f);
+    bool falling = rise < previousRise;
+    Box capybara{x, hit.halfWidth, feet + rise + hit.bottom, feet + rise + hit.top};
+    for (const engine::Ref<Block>& block : controller.blocks) {
+      if (!block || block->index < 0 || block->neutralized || !block->gameObject()->activeInHierarchy()) continue;
+      const auto* box = block->gameObject()->GetComponent<engine::BoxCollider2D>();
+      if (!box) continue;
+      Shape shape = ShapeOf(*box);
+      engine::Vec3 p = block->transform().position();
+      float at = block->isCentered ? p.x : p.x + SpeedOf(*block) * t;
+      float pieceTop = p.y + shape.top;
+      bool under = std::fabs(at - x) < shape.halfWidth + kFeetHalfWidth;
+      if (!block->isCrow && falling && under && feet + rise <= pieceTop && feet + previousRise >= pieceTop) return true;
+      // The piece jumped for is cleared by the timing of the tap itself.
+      Box thing{at, shape.halfWidth, p.y + shape.bottom, pieceTop};
+      if (block.get() != target && Overlap(capybara, thing)) return false;
+    }
+    previousRise = rise;
+  }
+  return true;
+}
+
+void RunBot::PlayChallenge(GameController& controller, Character& character) {
+  TrackSpeeds(controller);
+  Block* target = PieceToLandOn(controller);
+  Block* creature = LowCreature(controller, character);
+  Block* watched = creature ? creature : target;
+  if (!watched) return;
+  if (watched_ != watched) NewBlock(*watched);
+  if (!character.allowJump || hesitates_) return;
+  if (engine::Time::frameCount() - lastTapFrame_ < kFramesBetweenTaps) return;
+  if (!watched->isCrow && watched->isCentered) return;
+  float frame = engine::Time::deltaTime();
+  float speed = std::fabs(SpeedOf(*watched));
+  const auto* box = watched->gameObject()->GetComponent<engine::BoxCollider2D>();
+  const engine::BoxCollider2D* hitArea = HitAreaOf(character);
+  if (speed <= 0.0f || frame <= 0.0f || !box || !hitArea || !character.rb) return;
+  Shape shape = ShapeOf(*box);
+  Shape hit = ShapeOf(*hitArea);
+  float gravity = std::fabs(engine::Engine::Current().physics().gravity().y) * character.rb->gravityScale();
+  float dx = std::fabs(watched->transform().position().x - character.transform().position().x);
+  float gap = dx - shape.halfWidth - hit.halfWidth;
+  float top = watched->transform().position().y + shape.top;
+  float height = top - character.transform().position().y - hit.bottom + kClearance;
+  float rise = RiseTime(character.jumpStrength, gravity, height);
+  if (rise < 0.0f) return;
+  float untilContact = gap / speed - kTapLatencyFrames * frame;
+  if (untilContact > rise + frame + timingError_) return;
+  if (BotMode::Get() == BotMode::Mode::Perfect && !JumpIsSafe(controller, character, watched)) return;
+  Tap();
 }
 
 void RunBot::Tap() {

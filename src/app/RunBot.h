@@ -1,6 +1,7 @@
 #pragma once
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "app/RunReport.h"
@@ -45,8 +46,20 @@ class RunBot : public engine::Component {
   void Watch(Block& block, Character& character);
   void NewBlock(Block& block);
   void Tap();
+  // Challenge runs: the lowest piece still to land on is the one to jump for, and a jump
+  // is only made when no creature or other piece meets the capybara on its way.
+  void PlayChallenge(GameController& controller, Character& character);
+  Block* PieceToLandOn(GameController& controller) const;
+  bool JumpIsSafe(GameController& controller, Character& character, const Block* target);
+  void TrackSpeeds(GameController& controller);
+  float SpeedOf(const Block& block) const;
+  // Creatures flying at the capybara's height need a jump of their own.
+  Block* LowCreature(GameController& controller, Character& character) const;
 
   engine::Ref<Block> watched_;
+  // Last seen x of every moving piece and creature, to know its speed.
+  std::vector<std::pair<engine::Ref<Block>, float>> lastXs_;
+  std::vector<std::pair<engine::Ref<Block>, float>> speeds_;
   float lastX_ = 0.0f;
   bool hasLastX_ = false;
   float timingError_ = 0.0f;

@@ -113,16 +113,37 @@ CatalogueResult<ChristmasEventData> ParseChristmasCatalogue(const std::string& r
   return ParseEventCatalogue<ChristmasEventData>(resource, text);
 }
 
-CatalogueResult<ChallengeData> ParseChallengeCatalogue(const std::string& resource, const std::string& text) {
-  CatalogueResult<ChallengeData> result = ParseArray<ChallengeData>(resource, text);
-  for (const ChallengeData& level : result.entries) {
-    std::size_t pieces = level.blocks.size();
-    if (level.startSide.size() != pieces || level.slideTime.size() != pieces || level.startTime.size() != pieces) {
-      result.error =
-          CatalogueError{resource, fmt::format("level {} has per-piece lists of different lengths", level.id)};
-      result.entries.clear();
-      break;
+namespace {
+
+// Why a level cannot be played as written, or empty when it can.
+std::string ChallengeLevelProblem(const ChallengeData& level) {
+  std::size_t pieces = level.blocks.size();
+  if (level.startSide.size() != pieces || level.slideTime.size() != pieces || level.startTime.size() != pieces) {
+    return "has per-piece lists of different lengths";
+  }
+  for (std::size_t i = 0; i < pieces; ++i) {
+    if (level.blocks[i] < 0) return fmt::format("has an unknown piece code {} at piece {}", level.blocks[i], i);
+    if (!(level.slideTime[i] >= 0.0f) || !(level.startTime[i] >= 0.0f)) {
+      return fmt::format("has a negative time at piece {}", i);
     }
   }
+  return {};
+}
+
+}  // namespace
+
+// A level that cannot be played is left out with one error line; the mode keeps the rest.
+CatalogueResult<ChallengeData> ParseChallengeCatalogue(const std::string& resource, const std::string& text) {
+  CatalogueResult<ChallengeData> result = ParseArray<ChallengeData>(resource, text);
+  std::vector<ChallengeData> playable;
+  for (ChallengeData& level : result.entries) {
+    std::string problem = ChallengeLevelProblem(level);
+    if (problem.empty()) {
+      playable.push_back(std::move(level));
+    } else {
+      engine::Log::Errorf("Catalogue {}: level {} {}; it is left out", resource, level.id, problem);
+    }
+  }
+  result.entries = std::move(playable);
   return result;
 }

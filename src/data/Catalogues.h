@@ -26,5 +26,6 @@ CatalogueResult<ShopData> ParseShopCatalogue(const std::string& resource, const 
 CatalogueResult<WindRewardData> ParseWinRewardCatalogue(const std::string& resource, const std::string& text);
 CatalogueResult<HalloweenEventData> ParseHalloweenCatalogue(const std::string& resource, const std::string& text);
 CatalogueResult<ChristmasEventData> ParseChristmasCatalogue(const std::string& resource, const std::string& text);
-// Also checks that the four per-piece arrays of each level have the same length.
+// A level whose four per-piece lists differ in length, or with a negative piece code or time,
+// is left out with one error line naming it; the other levels load.
 CatalogueResult<ChallengeData> ParseChallengeCatalogue(const std::string& resource, const std::string& text);

@@ -38,14 +38,7 @@ void Block::Init(engine::Transform& goal, bool isLeft, bool rocketBuff) {
     duration = kRocketSlideSeconds;
   }
   spawnPoint = &goal.gameObject();
-  fromLeft = isLeft;
-  if (isLeft) {
-    if (stickLeft) stickLeft->SetActive(true);
-    engine::Vec3 scale = transform().localScale();
-    transform().SetLocalScale({-scale.x, scale.y, scale.z});
-  } else if (stickRight) {
-    stickRight->SetActive(true);
-  }
+  ShowStickAndFace(isLeft);
   bool shielded = controller && controller->character && controller->character->shielded;
   if (controller && controller->classicMode && !shielded) RollBuff();
   if (isShieldBuff || isRocketBuff || isSkinReward) {
@@ -59,6 +52,31 @@ void Block::Init(engine::Transform& goal, bool isLeft, bool rocketBuff) {
     self->FinishMove();
     self->FkTheSticks();
     self->MakeDynamic();
+  });
+}
+
+void Block::ShowStickAndFace(bool isLeft) {
+  fromLeft = isLeft;
+  if (isLeft) {
+    if (stickLeft) stickLeft->SetActive(true);
+    engine::Vec3 scale = transform().localScale();
+    transform().SetLocalScale({-scale.x, scale.y, scale.z});
+  } else if (stickRight) {
+    stickRight->SetActive(true);
+  }
+}
+
+void Block::InitChallenge(engine::Transform& goal, float time, bool isLeft, int index) {
+  this->index = index;
+  spawnPoint = &goal.gameObject();
+  ShowStickAndFace(isLeft);
+  if (GameController* controller = GameController::Instance.get()) controller->blocks.emplace_back(this);
+  engine::Ref<Block> self(this);
+  tw = engine::tween::MoveX(this, goal.position().x, time).SetEase(engine::Ease::Linear).OnComplete([self] {
+    if (!self) return;
+    self->isCentered = true;
+    self->FinishMove();
+    self->FkTheSticks();
   });
 }
 
@@ -153,6 +171,9 @@ void Block::Inspect(engine::Inspector& inspector) {
   inspector.Field("isRocketBuff", isRocketBuff);
   inspector.Field("isSkinReward", isSkinReward);
   inspector.Field("fromLeft", fromLeft);
+  inspector.Field("isCrow", isCrow);
+  inspector.Field("active", gameObject()->activeSelf());
+  inspector.Field("scaleX", transform().localScale().x);
   inspector.Field("position", transform().position());
   if (rb) {
     inspector.Field("dynamic", rb->bodyType() == engine::RigidbodyType2D::Dynamic);

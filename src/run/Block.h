@@ -46,6 +46,8 @@ class Block : public engine::Component {
   engine::Tween tw;
 
   void Init(engine::Transform& goal, bool isLeft, bool rocketBuff);
+  // A challenge piece: it slides for exactly the level's time and carries no buff.
+  void InitChallenge(engine::Transform& goal, float time, bool isLeft, int index);
   // Ends the slide where the block stands: the sticks pull away and its body falls freely.
   void StopSliding();
 
@@ -71,6 +73,7 @@ class Block : public engine::Component {
   bool hidden_ = false;
 
   void RollBuff();
+  void ShowStickAndFace(bool isLeft);
   void UseBuffDisplay(engine::GameObject* display, bool& flag);
   void Play(const char* animation);
 };

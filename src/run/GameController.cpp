@@ -22,6 +22,7 @@
 #include "foundation/SoundController.h"
 #include "foundation/Ultils.h"
 #include "run/Block.h"
+#include "run/ChallengeRules.h"
 #include "run/Character.h"
 #include "run/Combo.h"
 #include "run/Effects.h"
@@ -227,7 +228,7 @@ void GameController::StartFirstBlockTimer() { StartCoroutine(DelayStartSpawnBloc
 engine::Routine GameController::DelayStartSpawnBlock() {
   co_await engine::WaitForSeconds{delayStart};
   if (IsChallengeRun()) {
-    engine::Log::Debugf("Challenge entry {} is spawned by the challenge run", challengeBlockIndex);
+    SpawnChallengePiece();
     co_return;
   }
   if (spawner) spawner->SpawnBlock(false);
@@ -238,7 +239,10 @@ void GameController::SpawnNextBlock() {
     character->SetBodyOrder(blockOrder + 1);
     character->SetShieldOrder(blockOrder + 2);
   }
-  if (IsChallengeRun()) return;
+  if (IsChallengeRun()) {
+    ScheduleNextChallengePiece();
+    return;
+  }
   if (spawner) spawner->SpawnBlock(false);
   if (minSlideTime > minSlideConst) minSlideTime = std::max(minSlideTime - kRampStep, minSlideConst);
   if (!classicMode) FreezeOldBlock();
@@ -414,13 +418,7 @@ void GameController::OnLosing() {
 
 void GameController::OnContinue() {
   if (IsChallengeRun()) {
-    auto found = std::find(blocks.begin(), blocks.end(), lastBlock);
-    std::size_t keep = found == blocks.end() ? blocks.size() : static_cast<std::size_t>(found - blocks.begin()) + 1;
-    if (found != blocks.end() && *found) challengeBlockIndex = (*found)->index + 1;
-    while (blocks.size() > keep) {
-      if (blocks.back()) engine::Destroy(blocks.back()->gameObject());
-      blocks.pop_back();
-    }
+    RewindChallengeScript();
   } else if (!blocks.empty()) {
     if (blocks.back()) engine::Destroy(blocks.back()->gameObject());
     blocks.pop_back();
@@ -514,6 +512,92 @@ void GameController::SetTheme(const std::string& themeName, bool isSaveTheme) {
     if (challengeEffects[i]) challengeEffects[i]->SetActive(themeName == "50" + std::to_string(i + 4));
   }
   if (isSaveTheme) dataManager->playerData.THEME = themeName;
+}
+
+// ---------------------------------------------------------------- challenge runs
+
+bool GameController::InitChallenge(int type, int id) {
+  ENGINE_ASSERT(dataManager);
+  const ChallengeData* level = challenge_rules::FindLevel(challenge_rules::LevelsOf(*dataManager, type), id);
+  if (!level) {
+    engine::Log::Errorf("Challenge level {} of mode {} is not in the catalogue: the run does not start", id, type);
+    return false;
+  }
+  if (scoreText) scoreText->text.clear();
+  challengeType = type;
+  // The win panel reads the mode from here, however the run was started.
+  dataManager->challengeType = type;
+  challengeData = *level;
+  challengeBlockIndex = 0;
+  if (character && challenge_rules::HasLowGravity(type)) {
+    if (character->rb) character->rb->SetGravityScale(challenge_rules::kLowGravityScale);
+    character->jumpStrength /= challenge_rules::kLowGravityJumpDivisor;
+  }
+  PlaceFinishLine(challenge_rules::TowerPieces(*level, type));
+  classicMode = true;
+  OnStartGame();
+  return true;
+}
+
+// The line stands where the capybara's feet come to rest on the last piece of the finished
+// tower, half a step under them: landing on that piece crosses it, no earlier one does.
+void GameController::PlaceFinishLine(int pieces) {
+  highScoreCheck = true;
+  if (!spawner || blocks.size() < 2 || !blocks[blocks.size() - 2]) return;
+  engine::Transform* line = spawner->SpawnHighScoreLine();
+  if (!line) return;
+  highScoreLine = &line->gameObject();
+  float y = blocks[blocks.size() - 2]->transform().position().y + moveDownRange * static_cast<float>(pieces + 1);
+  line->SetPosition({0.0f, y, 0.0f});
+}
+
+void GameController::SpawnChallengePiece() {
+  if (!spawner || !challengeData) return;
+  const ChallengeData& level = *challengeData;
+  if (challengeBlockIndex < 0 || challengeBlockIndex >= static_cast<int>(level.blocks.size())) return;
+  auto i = static_cast<std::size_t>(challengeBlockIndex);
+  spawner->SpawnChallengeBlock(challengeType, level.blocks[i], level.startSide[i] == 0, level.slideTime[i]);
+}
+
+void GameController::ScheduleNextChallengePiece() {
+  if (!challengeData || challengeBlockIndex + 1 >= static_cast<int>(challengeData->blocks.size())) return;
+  challengeBlockIndex += 1;
+  SpawnChallengePiece();
+}
+
+// The script starts again after the last block the capybara stood on; everything that came
+// after it goes, and creatures still hanging where the hit froze them are put away.
+void GameController::RewindChallengeScript() {
+  std::size_t keep = ChallengeRestartPoint();
+  challengeBlockIndex = keep > 0 && blocks[keep - 1] ? blocks[keep - 1]->index + 1 : 0;
+  while (blocks.size() > keep) {
+    if (blocks.back()) engine::Destroy(blocks.back()->gameObject());
+    blocks.pop_back();
+  }
+  KillAllCrows();
+}
+
+// Just past the block last landed on; before any landing, just past the starting tower.
+std::size_t GameController::ChallengeRestartPoint() const {
+  auto found = lastBlock ? std::find(blocks.begin(), blocks.end(), lastBlock) : blocks.end();
+  if (found != blocks.end()) return static_cast<std::size_t>(found - blocks.begin()) + 1;
+  std::size_t keep = 0;
+  while (keep < blocks.size() && blocks[keep] && blocks[keep]->index < 0) ++keep;
+  return keep;
+}
+
+void GameController::KillAllCrows() {
+  for (engine::Ref<Block>& block : blocks) {
+    if (block && block->isCrow) block->gameObject()->SetActive(false);
+  }
+}
+
+void GameController::SetTheme(const engine::Sprite& slideBG, const engine::Sprite& fountainPicture, int type) {
+  if (slideBackground) slideBackground->sprite = slideBG;
+  if (fountain) fountain->sprite = fountainPicture;
+  for (std::size_t i = 0; i < challengeEffects.size(); ++i) {
+    if (challengeEffects[i]) challengeEffects[i]->SetActive(type == static_cast<int>(i) + 1);
+  }
 }
 
 // ---------------------------------------------------------------- combos
@@ -632,6 +716,10 @@ void GameController::Inspect(engine::Inspector& inspector) {
   inspector.Field("newestBlock", static_cast<engine::Component*>(blocks.empty() ? nullptr : blocks.back().get()));
   inspector.Field("slideBackground", static_cast<engine::Component*>(slideBackground.get()));
   inspector.Field("slideBGLimitY", slideBGLimit.y);
+  inspector.Field("challengeType", challengeType);
+  inspector.Field("challengeBlockIndex", challengeBlockIndex);
+  inspector.Field("challengeLevel", challengeData ? challengeData->id : 0);
+  inspector.Field("highScoreLine", highScoreLine.get());
   inspector.Operation("OnStartGame", [this] { OnStartGame(); });
   inspector.Operation("OnContinue", [this] { OnContinue(); });
   inspector.Operation("OnLosing", [this] { OnLosing(); });

@@ -13,6 +13,7 @@
 
 namespace engine {
 class GameObject;
+class Sprite;
 class SpriteRenderer;
 class Text;
 class Transform;
@@ -94,6 +95,7 @@ class GameController : public engine::Component {
 
   // 0 in a normal run; the challenge mode otherwise.
   int challengeType = 0;
+  std::optional<ChallengeData> challengeData;
   int challengeBlockIndex = 0;
 
   int blockCount() const { return _blockCount; }
@@ -112,6 +114,12 @@ class GameController : public engine::Component {
   void OnFinishGame(std::function<void()> callback);
   void SetSkinBlocks(const std::string& skinName, bool isSaveSkin);
   void SetTheme(const std::string& themeName, bool isSaveTheme);
+
+  // Challenge runs. InitChallenge refuses (false, one error line) a level its mode's
+  // catalogue does not hold.
+  bool InitChallenge(int type, int id);
+  void KillAllCrows();
+  void SetTheme(const engine::Sprite& slideBG, const engine::Sprite& fountainPicture, int type);
 
   // Combos and buffs.
   int BonusScore();
@@ -136,6 +144,11 @@ class GameController : public engine::Component {
 
   void FitBackground();
   void StartFirstBlockTimer();
+  void SpawnChallengePiece();
+  void PlaceFinishLine(int pieces);
+  void ScheduleNextChallengePiece();
+  void RewindChallengeScript();
+  std::size_t ChallengeRestartPoint() const;
   engine::Routine DelayStartSpawnBlock();
   engine::Routine InterstitialBreak();
   void FreezeOldBlock();

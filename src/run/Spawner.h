@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Coroutine.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Prefab.h"
@@ -9,10 +10,13 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+class Block;
 class GameController;
+struct CrowFlight;
 
 // Creates the sliding blocks, coin bags and the high-score line at fixed points of the
-// scene, as children of the tower container so they move down with it.
+// scene, as children of the tower container so they move down with it. In a challenge run
+// it also plays the level's timetable, one pending piece at a time.
 class Spawner : public engine::Component {
   ENGINE_COMPONENT(Spawner, engine::Component)
 
@@ -25,6 +29,11 @@ class Spawner : public engine::Component {
   engine::PrefabPtr blockPrefab;
   engine::PrefabPtr gravityBlockPrefab;
   engine::PrefabPtr coinBagPrefab;
+  engine::PrefabPtr ghostBlockPrefab;
+  engine::PrefabPtr crowPrefab;
+  engine::PrefabPtr spikeBlock1;
+  engine::PrefabPtr spikeBlock2;
+  engine::PrefabPtr spikeBlock3;
   engine::Ref<GameController> gameController;
   // Coin bags this spawner has created.
   int coinBagsSpawned = 0;
@@ -32,6 +41,9 @@ class Spawner : public engine::Component {
   void SpawnBlock(bool rocketBuff);
   void SpawnGoldBag();
   engine::Transform* SpawnHighScoreLine();
+  // Schedules the controller's current challenge piece: it comes after its start time.
+  void SpawnChallengeBlock(int challengeType, int type, bool left, float slideTime);
+  void SpawnCrow(bool left, int type, float time, int index, bool ocean);
 
   // How much higher above the last block a gravity block starts than a classic one.
   static constexpr float kGravitySpawnExtra = 0.05f;
@@ -42,4 +54,9 @@ class Spawner : public engine::Component {
  private:
   GameController* Controller();
   engine::GameObject* CreateAt(const engine::Prefab& prefab, engine::Vec3 position);
+  engine::Routine ChallengePiece(int challengeType, int type, bool left, float slideTime);
+  void CreateChallengePiece(int challengeType, int type, bool left, float slideTime);
+  const engine::PrefabPtr& PieceTemplate(int challengeType, int type) const;
+  float TopPlainBlockY() const;
+  void LaunchCrow(const CrowFlight& flight, float time, int index, bool ocean);
 };

@@ -20,6 +20,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/UIBuild.h"
+#include "scenes/ChallengeInterface.h"
 #include "scenes/DailyInterface.h"
 #include "scenes/EventInterface.h"
 #include "scenes/InterfaceKit.h"
@@ -29,13 +30,11 @@
 #include "scenes/ShopInterface.h"
 #include "scenes/StoreInterface.h"
 #include "ui/AgePanel.h"
-#include "ui/ChallengePanel.h"
 #include "ui/HomeScreenPanel.h"
 #include "ui/NotifiBtn.h"
 #include "ui/RankingBoard.h"
 #include "ui/RateUsPopup.h"
 #include "ui/SafeArea.h"
-#include "ui/SelectChallengePanel.h"
 #include "ui/SettingPopup.h"
 #include "ui/SharePopup.h"
 #include "ui/TopbarPanel.h"
@@ -118,9 +117,7 @@ void BuildPopups(UIController& controller, GameObject* layer) {
   BuildStore(controller, layer);
   BuildEventPanel(controller, layer);
   BuildRankingPanel(controller, layer);
-  controller.selectChallengePanel =
-      AddPlaceholderPopup<SelectChallengePanel>(layer, "SelectChallengePanel", "Challenges");
-  controller.challengePanel = AddPlaceholderPopup<ChallengePanel>(layer, "ChallengePanel", "Challenge");
+  BuildChallengeScreens(controller, layer);
   controller.agePanel = BuildAgePanel(layer);
   BuildDailyPopups(controller, layer);
   BuildRewardPopups(controller, layer);

@@ -28,6 +28,7 @@
 #include "run/GameController.h"
 #include "run/PatternMoving.h"
 #include "run/Spawner.h"
+#include "scenes/ChallengePieces.h"
 #include "scenes/GameplayInterface.h"
 #include "scenes/InterfaceKit.h"
 #include "scenes/LongLivedServices.h"
@@ -256,6 +257,7 @@ Spawner* BuildSpawner(GameController& controller) {
   spawner->gravityBlockPrefab = MakePrefab("GravityBlock", [](GameObject& root) { BuildBlock(root, true); });
   spawner->coinBagPrefab = MakePrefab("CoinBag", BuildCoinBag);
   spawner->highScoreLine = MakePrefab("HighScoreLine", BuildHighScoreLine);
+  BuildChallengeTemplates(*spawner, [](GameObject& root) { BuildBlock(root, false); });
   controller.spawner = spawner;
   return spawner;
 }

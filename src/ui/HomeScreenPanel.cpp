@@ -29,7 +29,6 @@
 #include "ui/ProfilePopup.h"
 #include "ui/RankingBoard.h"
 #include "ui/RankingPanel.h"
-#include "ui/SelectChallengePanel.h"
 #include "ui/SettingPopup.h"
 #include "ui/SharePopup.h"
 #include "ui/SkinPanel.h"

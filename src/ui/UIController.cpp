@@ -31,7 +31,6 @@
 #include "ui/BasePanel.h"
 #include "ui/HomeScreenPanel.h"
 #include "ui/NotifiBtn.h"
-#include "ui/SelectChallengePanel.h"
 #include "ui/StartUnlockDailyPopup.h"
 #include "ui/TransitionPanel.h"
 

@@ -18,14 +18,12 @@ class Text;
 }  // namespace engine
 class AgePanel;
 class BasePanel;
-class ChallengePanel;
 class DailyRewardPopup;
 class HomeScreenPanel;
 class ProfilePopup;
 class RankingPanel;
 class RateUsPopup;
 class RewardPanel;
-class SelectChallengePanel;
 class SettingPopup;
 class SharePopup;
 class SkinPanel;
@@ -63,8 +61,8 @@ class UIController : public Singleton<UIController> {
   // The event screen is built and set by the scene builder too, and held by its base.
   engine::Ref<BasePanel> eventPanel;
   engine::Ref<RankingPanel> rankingPanel;
-  engine::Ref<ChallengePanel> challengePanel;
-  engine::Ref<SelectChallengePanel> selectChallengePanel;
+  engine::Ref<BasePanel> challengePanel;
+  engine::Ref<BasePanel> selectChallengePanel;
   engine::Ref<AgePanel> agePanel;
   engine::Ref<TransitionPanel> transitionPanel;
   engine::Ref<BasePanel> failPopup;

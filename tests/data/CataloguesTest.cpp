@@ -43,10 +43,32 @@ TEST(Catalogues, ChallengeLevelsNeedEqualPerPieceLists) {
                               R"([{"id":1,"blocks":[0,1],"startSide":[0,1],"slideTime":[1.5,2],"startTime":[0,0.5]}])");
   ASSERT_FALSE(good.error.has_value());
   EXPECT_FLOAT_EQ(good.entries[0].slideTime[0], 1.5f);
-  auto bad = ParseChallengeCatalogue(
-      "ChallengeData/CrowModeData", R"([{"id":2,"blocks":[0,1],"startSide":[0],"slideTime":[1,1],"startTime":[0,0]}])");
-  ASSERT_TRUE(bad.error.has_value());
-  EXPECT_TRUE(bad.entries.empty());
+  struct Case {
+    const char* level;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"id":2,"blocks":[0,1],"startSide":[0],"slideTime":[1,1],"startTime":[0,0]})", "level 2 has per-piece lists"},
+      {R"({"id":3,"blocks":[0,-1],"startSide":[0,1],"slideTime":[1,1],"startTime":[0,0]})",
+       "level 3 has an unknown piece code -1"},
+      {R"({"id":4,"blocks":[0,1],"startSide":[0,1],"slideTime":[1,-1],"startTime":[0,0]})",
+       "level 4 has a negative time"},
+  };
+  const std::string good1 = R"({"id":1,"blocks":[0],"startSide":[0],"slideTime":[1],"startTime":[0]})";
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    auto previous = engine::Log::SetObserver([&](engine::Log::Level level, std::string_view line) {
+      if (level == engine::Log::Level::Error) errors.emplace_back(line);
+    });
+    auto mixed = ParseChallengeCatalogue("ChallengeData/CrowModeData", "[" + good1 + "," + c.level + "]");
+    engine::Log::SetObserver(previous);
+    EXPECT_FALSE(mixed.error.has_value()) << c.level;
+    ASSERT_EQ(mixed.entries.size(), 1u) << "the bad level is left out, the good one kept: " << c.level;
+    EXPECT_EQ(mixed.entries[0].id, 1);
+    ASSERT_EQ(errors.size(), 1u) << c.level;
+    EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("CrowModeData"), std::string::npos) << errors[0];
+  }
 }
 
 TEST(Catalogues, EventTasksKeepTheirRewardLists) {
