@@ -1,6 +1,6 @@
 // Writes every picture the game loads: item and gift icons from the catalogues, theme
 // backgrounds and fountains, the themes' moving effects, the unknown country's flag, furniture icons, the
-// window icon and the pictures of the menu panels.
+// window icon, the pictures of the menu panels and the challenge runs' creatures, ghosts and spikes.
 // Pictures depend only on the catalogue entries, so the same catalogues give the same bytes;
 // files whose bytes did not change are left alone.
 //
@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArtDrawing.h"
+#include "ChallengeArt.h"
 #include "PanelArt.h"
 #include "ThemeArt.h"
 
@@ -209,6 +210,9 @@ int main(int argc, char** argv) {
         art::ItemArt{"challenge_5", kTheme, "beach"}}) {
     writer.Save("Themes", mode.name, art::DrawThemeBackground(mode));
     writer.Save("Fountains", mode.name, art::DrawFountain(mode));
+  }
+  for (const art::ChallengePicture& picture : art::ChallengePictures()) {
+    writer.Save("Challenge", picture.name, picture.draw());
   }
   return ok && writer.Ok() ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 #include "scenes/ChallengePieces.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/BoxCollider2D.h"
@@ -15,69 +14,16 @@
 
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using namespace run_tuning;
 
-// Pictures are painted at 100 pixels a world unit.
-constexpr int kPixelsPerUnit = 100;
-constexpr int kCreatureWidth = 90;
-constexpr int kCreatureHeight = 50;
 // The creatures' hit area, a little smaller than their pictures.
 constexpr engine::Vec2 kCreatureArea{0.8f, 0.4f};
 constexpr int kLookOrder = 40;
 
-bool InEllipse(float x, float y, float cx, float cy, float rx, float ry) {
-  float dx = (x - cx) / rx, dy = (y - cy) / ry;
-  return dx * dx + dy * dy <= 1.0f;
-}
-
-// Facing left, the way it flies when it comes from the right.
-Color CrowPixel(int px, int py) {
-  float x = static_cast<float>(px), y = static_cast<float>(py);
-  if (InEllipse(x, y, 22.0f, 22.0f, 4.0f, 4.0f)) return {1.0f, 1.0f, 1.0f, 1.0f};
-  if (x < 14.0f && std::fabs(y - 26.0f) < (14.0f - x) * 0.45f) return {1.0f, 0.65f, 0.1f, 1.0f};
-  if (InEllipse(x, y, 44.0f, 28.0f, 30.0f, 15.0f)) return {0.12f, 0.12f, 0.18f, 1.0f};
-  if (x > 30.0f && x < 62.0f && y < 28.0f && y > 2.0f + (x - 30.0f) * 0.4f) return {0.2f, 0.2f, 0.3f, 1.0f};
-  if (x >= 70.0f && std::fabs(y - 30.0f) < (x - 68.0f) * 0.6f) return {0.12f, 0.12f, 0.18f, 1.0f};
-  return Color::Clear();
-}
-
-Color FishPixel(int px, int py) {
-  float x = static_cast<float>(px), y = static_cast<float>(py);
-  if (InEllipse(x, y, 20.0f, 22.0f, 4.0f, 4.0f)) return {0.1f, 0.1f, 0.2f, 1.0f};
-  if (InEllipse(x, y, 38.0f, 25.0f, 30.0f, 17.0f)) {
-    bool stripe = static_cast<int>(x) / 8 % 2 == 0;
-    return stripe ? Color{1.0f, 0.55f, 0.2f, 1.0f} : Color{1.0f, 0.85f, 0.4f, 1.0f};
-  }
-  if (x >= 64.0f && std::fabs(y - 25.0f) < (x - 62.0f) * 0.8f) return {0.95f, 0.4f, 0.2f, 1.0f};
-  return Color::Clear();
-}
-
-// A sheet over the block with two dark eyes.
-Color GhostPixel(int px, int py) {
-  float x = static_cast<float>(px), y = static_cast<float>(py);
-  if (InEllipse(x, y, 60.0f, 30.0f, 9.0f, 12.0f) || InEllipse(x, y, 100.0f, 30.0f, 9.0f, 12.0f)) {
-    return {0.2f, 0.1f, 0.35f, 0.95f};
-  }
-  float wave = 6.0f * std::sin(x * 0.2f);
-  if (y < 62.0f + wave) return {0.92f, 0.92f, 1.0f, 0.6f};
-  return Color::Clear();
-}
-
-// Grey teeth pointing up along the picture's bottom edge.
-Color SpikePixel(int px, int py, int width, int height) {
-  constexpr int kTooth = 20;
-  float along = static_cast<float>(px % kTooth) - kTooth * 0.5f;
-  float tip = static_cast<float>(height) * (1.0f - std::fabs(along) / (kTooth * 0.5f));
-  (void)width;
-  if (static_cast<float>(height - py) <= tip) return {0.72f, 0.78f, 0.85f, 1.0f};
-  return Color::Clear();
-}
-
-engine::Sprite Painted(const std::string& name, int width, int height, const std::function<Color(int, int)>& painter) {
-  return engine::Sprite::Paint(name, width, height, painter, static_cast<float>(kPixelsPerUnit));
-}
+// The pieces' pictures come from the asset generator ("Challenge/<name>"), at 100 pixels a
+// world unit like every loaded picture.
+engine::Sprite Picture(const std::string& name) { return engine::Sprite::Load("Challenge/" + name); }
 
 void AddLook(GameObject& parent, const std::string& name, engine::Sprite sprite, engine::Vec3 at, float rotation,
              bool active) {
@@ -91,8 +37,8 @@ void AddLook(GameObject& parent, const std::string& name, engine::Sprite sprite,
 }
 
 void BuildCreature(GameObject& root) {
-  static const engine::Sprite fish = Painted("sea creature", kCreatureWidth, kCreatureHeight, FishPixel);
-  static const engine::Sprite crow = Painted("crow", kCreatureWidth, kCreatureHeight, CrowPixel);
+  engine::Sprite fish = Picture("sea_creature");
+  engine::Sprite crow = Picture("crow");
   AddLook(root, "SeaCreature", fish, {}, 0.0f, false);
   AddLook(root, "Crow", crow, {}, 0.0f, true);
   auto* area = root.AddComponent<engine::BoxCollider2D>();
@@ -102,15 +48,14 @@ void BuildCreature(GameObject& root) {
 }
 
 void BuildGhost(GameObject& root, const std::function<void(GameObject&)>& buildBlock) {
-  static const engine::Sprite sheet = Painted("ghost", 160, 72, GhostPixel);
+  engine::Sprite sheet = Picture("ghost");
   buildBlock(root);
   AddLook(root, "Ghost", sheet, {0.0f, 0.02f, 0.0f}, 0.0f, true);
 }
 
 // Spike block 1 bristles on its top, 2 on its underside, 3 on both.
 void BuildSpikes(GameObject& root, const std::function<void(GameObject&)>& buildBlock, bool top, bool bottom) {
-  static const engine::Sprite teeth =
-      Painted("spikes", 160, 22, [](int x, int y) { return SpikePixel(x, y, 160, 22); });
+  engine::Sprite teeth = Picture("spikes");
   buildBlock(root);
   float edge = kStep * 0.5f + 0.11f;
   if (top) AddLook(root, "SpikesTop", teeth, {0.0f, edge, 0.0f}, 0.0f, true);

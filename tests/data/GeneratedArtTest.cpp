@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArtDrawing.h"
+#include "ChallengeArt.h"
 #include "data/Catalogues.h"
 
 namespace {
@@ -246,6 +247,25 @@ TEST(GeneratedArt, ThemeBackgroundsAreOpaqueAllTheWayUp) {
 }
 
 // The generator run again writes the same bytes: a build never changes a picture by itself.
+// The challenge runs' creatures, ghost sheet and spikes: each at its size, with clear corners
+// so it shows its own shape over the run (the sheet's top and the spikes' feet reach the
+// edge they lie on), and a good part of it drawn.
+TEST(GeneratedArt, ChallengePiecesHaveTheirSizesAndShapes) {
+  for (const art::ChallengePicture& piece : art::ChallengePictures()) {
+    SCOPED_TRACE(piece.name);
+    RgbaPicture picture(Picture("Challenge", piece.name));
+    ASSERT_NE(picture.surface, nullptr) << IMG_GetError();
+    EXPECT_EQ(picture.surface->w, piece.width);
+    EXPECT_EQ(picture.surface->h, piece.height);
+    EXPECT_TRUE(picture.Alpha(0, 0) == 0 || picture.Alpha(0, piece.height - 1) == 0);
+    int drawn = 0;
+    for (int y = 0; y < piece.height; ++y) {
+      for (int x = 0; x < piece.width; ++x) drawn += picture.Alpha(x, y) > 0;
+    }
+    EXPECT_GT(drawn, piece.width * piece.height / 4);
+  }
+}
+
 TEST(GeneratedArt, GeneratorWritesTheSamePanelPicturesAgain) {
   const fs::path again = fs::path(CAPY_BINARY_DIR) / "generated-again";
   fs::remove_all(again);
