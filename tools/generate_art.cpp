@@ -22,6 +22,7 @@
 
 #include "ArtDrawing.h"
 #include "ChallengeArt.h"
+#include "HouseArt.h"
 #include "PanelArt.h"
 #include "ThemeArt.h"
 
@@ -195,6 +196,12 @@ int main(int argc, char** argv) {
   for (int id : ReadFurnitureIds(catalogues / "FurnitureData.json", ok)) {
     writer.Save("FurnitureIcons", std::to_string(id), art::DrawFurnitureIcon(id));
   }
+  std::optional<nlohmann::json> floors = ReadJson(catalogues / "FurnitureData.json");
+  for (std::size_t floor = 0; floors && floors->is_array() && floor < floors->size(); ++floor) {
+    writer.Save("House", "floor_" + std::to_string(floor), art::DrawFloorBought(static_cast<int>(floor)));
+  }
+  writer.Save("House", "floor_locked", art::DrawFloorLocked());
+  writer.Save("UI", "ice_cream", art::DrawIceCream());
   writer.Save("flag", "unknow", art::DrawUnknownFlag());
   writer.Save("", "app_icon", art::DrawAppIcon());
   for (const art::PanelPicture& picture : art::PanelPictures()) writer.Save("UI", picture.name, picture.draw());

@@ -274,6 +274,10 @@ std::unique_ptr<Driver> App::CreateDriver() {
     if (!engine::KeyValueStore::HasKey(key)) return std::nullopt;
     return engine::KeyValueStore::GetString(key);
   };
+  driver->prefsWriter = [](const std::string& key, const std::string& text) {
+    engine::KeyValueStore::SetString(key, text);
+    engine::KeyValueStore::Save();
+  };
   return driver;
 }
 

@@ -66,6 +66,8 @@ a comment; blank lines are ignored.
   print EXPR                    write the value of EXPR as one line of JSON
   prefs KEY                     write the stored text of KEY as one JSON string (null
                                 when the key is absent)
+  prefs_set KEY TEXT            store TEXT under KEY and save the store (what the game
+                                reads at its next load of that record)
   bot perfect|sloppy|off        let the bot tap during runs
   pause | resume                the application goes to the background / comes back
   focus on|off                  the application gains / loses focus

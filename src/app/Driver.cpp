@@ -152,6 +152,9 @@ Driver::Failure Driver::Execute(const ScriptCommand& command) {
       return Print(command);
     case CommandKind::Prefs:
       return Prefs(command.text);
+    case CommandKind::PrefsSet:
+      if (prefsWriter) prefsWriter(command.text, command.value);
+      return {};
     case CommandKind::Bot:
       BotMode::Set(BotMode::FromName(command.text).value_or(BotMode::Mode::Off));
       return {};

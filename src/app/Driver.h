@@ -33,6 +33,7 @@ class Driver {
 
   // The stored text of a key in the key-value store, or nothing when the key is absent.
   std::function<std::optional<std::string>(const std::string&)> prefsReader;
+  std::function<void(const std::string& key, const std::string& text)> prefsWriter;
 
   // Whole fixed frames that cover a span of game time.
   static long FramesFor(double seconds, double fixedDt);

@@ -19,6 +19,7 @@ enum class CommandKind {
   Expect,
   Print,
   Prefs,
+  PrefsSet,
   Bot,
   Pause,
   Resume,
@@ -42,6 +43,7 @@ struct ScriptCommand {
   double percent = 0.0;                  // ads fill
   std::optional<engine::Vec2> point;     // tap X Y, on the reference canvas
   std::string text;                      // click path, prefs key, screenshot file, bot mode
+  std::string value;                     // prefs_set: the text stored under the key
   std::optional<Expression> expression;  // until, expect, print, call (its path)
   bool on = false;                       // focus, net (online), ads display_fail, key (escape)
   engine::WallClock::TimePoint moment;   // set_now

@@ -88,6 +88,15 @@ Result RestOfLine(CommandKind kind, std::string_view name, std::string_view args
   return Done(std::move(command));
 }
 
+Result ParsePrefsSet(std::string_view args) {
+  std::size_t space = args.find(' ');
+  if (args.empty() || space == std::string_view::npos || space == 0) return Fail("prefs_set needs KEY TEXT");
+  ScriptCommand command = Make(CommandKind::PrefsSet);
+  command.text = std::string(args.substr(0, space));
+  command.value = std::string(args.substr(space + 1));
+  return Done(std::move(command));
+}
+
 Result ParseFrames(std::string_view args) {
   Words words = SplitWords(args);
   std::optional<long> count = words.size() == 1 ? ParseCount(words[0]) : std::nullopt;
@@ -201,6 +210,7 @@ const std::map<std::string_view, Handler>& Handlers() {
       {"expect", [](std::string_view a) { return ParseExpressionCommand(CommandKind::Expect, a); }},
       {"print", [](std::string_view a) { return ParseExpressionCommand(CommandKind::Print, a); }},
       {"prefs", [](std::string_view a) { return RestOfLine(CommandKind::Prefs, "prefs", a, "a key"); }},
+      {"prefs_set", ParsePrefsSet},
       {"bot", ParseBot},
       {"pause", [](std::string_view a) { return NoArguments(CommandKind::Pause, "pause", a); }},
       {"resume", [](std::string_view a) { return NoArguments(CommandKind::Resume, "resume", a); }},

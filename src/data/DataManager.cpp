@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 
 #include "data/Catalogues.h"
+#include "data/KeptRecord.h"
 #include "engine/AudioClip.h"
 #include "engine/DataFolder.h"
 #include "engine/Inspector.h"
@@ -102,34 +102,12 @@ void DataManager::ReadRecord() {
   playerData = std::move(read.data);
 }
 
-namespace {
-
-// "PlayerData.unreadable-<unix time>[-n].txt": a copy never replaces an earlier one, even
-// from a launch in the same second (or with the clock pinned).
-std::optional<std::filesystem::path> FreeCopyName() {
-  std::string stem = "PlayerData.unreadable-" + std::to_string(engine::WallClock::UnixSeconds());
-  std::optional<std::filesystem::path> copy = engine::DataFolder::FileNamed(stem + ".txt");
-  std::error_code error;
-  for (int attempt = 1; copy && std::filesystem::exists(*copy, error); ++attempt) {
-    copy = engine::DataFolder::FileNamed(stem + "-" + std::to_string(attempt) + ".txt");
-  }
-  return copy;
-}
-
-}  // namespace
-
 // The player's progress must not vanish silently: the text we could not read is kept in a
 // file beside the store before anything overwrites it.
 void DataManager::KeepUnreadableRecord(const std::string& text, const std::string& reason) {
-  std::optional<std::filesystem::path> copy = FreeCopyName();
-  if (copy) {
-    std::ofstream file(*copy, std::ios::binary);
-    file << text;
-    file.close();
-    if (file) {
-      engine::Log::Errorf("Stored player record {}; kept it as {} and read what could be read", reason, copy->string());
-      return;
-    }
+  if (std::optional<std::filesystem::path> copy = KeepRecordText(kPlayerDataKey, text)) {
+    engine::Log::Errorf("Stored player record {}; kept it as {} and read what could be read", reason, copy->string());
+    return;
   }
   engine::Log::Errorf("Stored player record {}; could not keep a copy of it", reason);
 }
@@ -255,6 +233,7 @@ void DataManager::OnApplicationQuit() { Save(); }
 void DataManager::Inspect(engine::Inspector& inspector) {
   Singleton<DataManager>::Inspect(inspector);
   inspector.Field("gold", playerData.gold);
+  inspector.Operation("LoadData", [this] { LoadData(); });
   inspector.Field("GoldBefore", GoldBefore);
   inspector.Field("challengeType", challengeType);
   inspector.Field("highScore", playerData.highScore);

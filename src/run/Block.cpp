@@ -12,6 +12,7 @@
 #include "run/Character.h"
 #include "run/FoundItems.h"
 #include "run/GameController.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ void Block::StopSliding() {
   tw.Kill();
   if (iceCreamIcon && iceCreamIcon->activeSelf()) {
     iceCreamIcon->SetActive(false);
-    engine::Log::Debug("Ice cream marker touched; the house screens credit it once they are in the scene");
+    UIController* ui = UIController::Instance();
+    if (ui && ui->house.iceCreamGained) ui->house.iceCreamGained(gameObject());
   }
   MakeDynamic();
 }

@@ -23,6 +23,7 @@
 #include "scenes/ChallengeInterface.h"
 #include "scenes/DailyInterface.h"
 #include "scenes/EventInterface.h"
+#include "scenes/HouseInterface.h"
 #include "scenes/InterfaceKit.h"
 #include "scenes/RankingInterface.h"
 #include "scenes/RewardInterface.h"
@@ -336,18 +337,11 @@ HomeScreenPanel* BuildHome(UIController& controller, GameObject* layer) {
 
 // ---------------------------------------------------------------- house layer and cover
 
-GameObject* BuildHouseLayer() {
+GameObject* BuildHouseLayer(UIController& controller) {
   GameObject* house = Canvas("CapyHouseCanvas", kHouseOrder);
   ui::AddImage(house, {0.98f, 0.9f, 0.78f, 1.0f});
-  Label(house, "Title", {0.0f, 300.0f}, {900.0f, 160.0f}, "Capybara House", 90.0f);
-  Label(house, "Body", {0.0f, 0.0f}, {900.0f, 120.0f}, "Coming soon", 56.0f, {kInk.r, kInk.g, kInk.b, 0.55f});
-  engine::Ref<GameObject> ref(house);
-  MenuButton("houseBackBtn", house, {0.0f, -600.0f}, {420.0f, 150.0f},
-             RoundBox("house back", {0.55f, 0.9f, 0.35f, 1.0f}, {0.2f, 0.65f, 0.2f, 1.0f}, 420, 160, 70.0f), "BACK")
-      ->onClick.AddListener([ref] {
-        if (ref) ref->SetActive(false);
-      });
   house->SetActive(false);
+  BuildHouse(controller, house);
   return house;
 }
 
@@ -387,7 +381,7 @@ void BuildGameplayInterface() {
   GameObject* mainLayer = Canvas("MainCanvas", kMainOrder);
   BuildHome(controller, mainLayer);
   BuildTopbar(controller, SafeLayer("TopbarSafeArea", mainLayer));
-  GameObject* house = BuildHouseLayer();
+  GameObject* house = BuildHouseLayer(controller);
   controller.capyHouseCanvas = house;
   GameObject* popups = Canvas("PopupCanvas", kPopupOrder);
   BuildPopups(controller, popups);

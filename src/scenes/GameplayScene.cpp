@@ -1,5 +1,7 @@
 #include "scenes/GameplayScene.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "data/PlayerData.h"
@@ -111,7 +113,27 @@ void BuildBlockLook(GameObject& root, Block& block) {
   }
 }
 
-void BuildBlock(GameObject& root, bool gravity) {
+// Every so many blocks of a run carries an ice cream for the house, worn on its front.
+constexpr int kIceCreamEvery = 9;
+
+void BuildIceCreamMarker(GameObject& root, Block& block, bool shown) {
+  GameObject* marker = Create("IceCream", &root, {0.0f, 0.05f, 0.0f});
+  engine::Sprite picture = engine::Sprite::Load("UI/ice_cream");
+  if (picture.empty()) {
+    picture = engine::Sprite::Paint("ice cream marker", 44, 44, [](int x, int y) {
+      float dx = static_cast<float>(x) - 21.5f;
+      float dy = static_cast<float>(y) - 21.5f;
+      return dx * dx + dy * dy < 400.0f ? Color{1.0f, 0.72f, 0.82f, 1.0f} : Color::Clear();
+    });
+  }
+  marker->transform().SetLocalScale({0.45f * 100.0f / static_cast<float>(std::max(picture.width(), 1)),
+                                     0.45f * 100.0f / static_cast<float>(std::max(picture.width(), 1)), 1.0f});
+  AddSprite(*marker, picture, 450);
+  marker->SetActive(shown);
+  block.iceCreamIcon = marker;
+}
+
+void BuildBlock(GameObject& root, bool gravity, bool carriesIceCream = false) {
   auto* block = root.AddComponent<Block>();
   root.AddComponent<engine::BoxCollider2D>()->SetSize({kBlockWidth, kStep});
   if (gravity) {
@@ -121,6 +143,7 @@ void BuildBlock(GameObject& root, bool gravity) {
     body->SetMass(kGravityBlockMass);
   }
   BuildBlockLook(root, *block);
+  BuildIceCreamMarker(root, *block, carriesIceCream);
 }
 
 void BuildCoinBag(GameObject& root) {
@@ -253,8 +276,11 @@ Spawner* BuildSpawner(GameController& controller) {
   spawner->spawnPoint2 = Create("SpawnPoint2", object->parent(), {kSpawnX, y, 0.0f});
   spawner->goalPoint = Create("GoalPoint", object->parent(), {0.0f, y, 0.0f});
   spawner->coinBagPoint = Create("CoinBagPoint", object->parent(), {0.0f, kCoinBagHeight, 0.0f});
-  spawner->blockPrefab = MakePrefab("Block", [](GameObject& root) { BuildBlock(root, false); });
-  spawner->gravityBlockPrefab = MakePrefab("GravityBlock", [](GameObject& root) { BuildBlock(root, true); });
+  auto built = std::make_shared<int>(0);
+  spawner->blockPrefab =
+      MakePrefab("Block", [built](GameObject& root) { BuildBlock(root, false, ++*built % kIceCreamEvery == 0); });
+  spawner->gravityBlockPrefab =
+      MakePrefab("GravityBlock", [built](GameObject& root) { BuildBlock(root, true, ++*built % kIceCreamEvery == 0); });
   spawner->coinBagPrefab = MakePrefab("CoinBag", BuildCoinBag);
   spawner->highScoreLine = MakePrefab("HighScoreLine", BuildHighScoreLine);
   BuildChallengeTemplates(*spawner, [](GameObject& root) { BuildBlock(root, false); });

@@ -207,6 +207,7 @@ void HomeScreenPanel::OnStartBtnClicked() {
 void HomeScreenPanel::OpenCapyHouse() {
   UIController* ui = UIController::Instance();
   if (ui->capyHouseCanvas) ui->capyHouseCanvas->SetActive(true);
+  if (ui->house.setShowingHouse) ui->house.setShowingHouse(true);
 }
 
 void HomeScreenPanel::SetChallengeButton() {

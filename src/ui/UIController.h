@@ -9,6 +9,7 @@
 #include "engine/Prefab.h"
 #include "engine/Subscription.h"
 #include "foundation/Singleton.h"
+#include "ui/HouseHooks.h"
 #include "ui/RunHooks.h"
 
 namespace engine {
@@ -85,6 +86,8 @@ class UIController : public Singleton<UIController> {
   engine::Ref<engine::GameObject> capyHouseCanvas;
   // Set by the scene builder: how the screens reach the run.
   RunHooks run;
+  // Set by the scene builder: how the screens and the run reach the house.
+  HouseHooks house;
 
   void TogglePlayMode();
   void SetNotifiCollectionBtn();

@@ -123,7 +123,7 @@ void UnlockItemPopup::Hide() {
   if (ui && ui->homeScreenPanel) ui->homeScreenPanel->CapyHouseButtonCheck();
   if (fromCapyHouse && ui && ui->capyHouseCanvas) {
     ui->capyHouseCanvas->SetActive(true);
-    // The house's outfit editor refreshes its buttons here, once the house has one.
+    if (ui->house.refreshOutfits) ui->house.refreshOutfits();
   }
 }
 
