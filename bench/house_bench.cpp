@@ -2,34 +2,17 @@
 // residents and furniture, against one frame of the home screen, headless at 540 × 960.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/Audio.h"
-#include "engine/DataFolder.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Presentation.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/SpriteLibrary.h"
-#include "engine/WallClock.h"
 #include "house/CapyHouseController.h"
 #include "house/CapyHouseData.h"
-#include "platform/AdSimulationSettings.h"
-#include "platform/OnlineServices.h"
-#include "scenes/Scenes.h"
 #include "ui/UIController.h"
 
-namespace {
+#include "HeadlessGame.h"
 
-constexpr double kFrame = 1.0 / 60.0;
+namespace {
 
 // Every floor bought, as many residents as it holds, every piece of furniture.
 std::string FullHouse() {
@@ -49,73 +32,29 @@ std::string FullHouse() {
   return WriteCapyHouseData(house);
 }
 
+// The home screen, or the full house over it.
 class HeadlessHouse {
  public:
-  explicit HeadlessHouse(bool houseShown) {
-    engine::Log::SetDebugEnabled(false);
-    folder_ = std::filesystem::temp_directory_path() / ("capy-house-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    engine::DataFolder::Set(folder_);
-    engine::KeyValueStore::Open(folder_ / engine::KeyValueStore::kFileName);
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_GENERATED_ASSET_DIR);
-    engine::SpriteLibrary::SetRoot(CAPY_GENERATED_ASSET_DIR);
-    engine::Audio::OpenSilent();
-    engine::WallClock::Pin(engine::WallClock::Now());
-    engine::Random::Seed(11);
-    platform::AdSimulationSettings::SetFillPercent(0.0);
-    engine::KeyValueStore::SetString(CapyHouseController::kCapyHouseDataKey, FullHouse());
-    platform::OnlineServices::Settings settings;
-    settings.defaultConfigFile = std::filesystem::path(CAPY_ASSET_DIR) / "backend" / "config.json";
-    online_ = std::make_unique<platform::OnlineServices>(std::move(settings));
-    online_->Start();
-    engine_ = std::make_unique<engine::Engine>();
-    presentation_ = engine::Presentation::CreateHeadless(540, 960);
-    presentation_->EnsureRenderer();
-    RegisterScenes();
-    engine_->LoadSceneNow("Gameplay");
-    engine_->Step(kFrame);
+  explicit HeadlessHouse(bool houseShown) : game_("house", true, StoreFullHouse) {
     if (houseShown) {
       UIController* ui = UIController::Instance();
       ui->capyHouseCanvas->SetActive(true);
       if (ui->house.setShowingHouse) ui->house.setShowingHouse(true);
     }
     // Past the screens' pop-ins, with the residents up and about.
-    for (int frame = 0; frame < 120; ++frame) engine_->Step(kFrame);
+    for (int frame = 0; frame < 120; ++frame) game_.engine().Step(HeadlessGame::kFrame);
   }
 
-  ~HeadlessHouse() {
-    engine_.reset();
-    presentation_.reset();
-    online_->Stop();
-    online_.reset();
-    engine::Audio::Close();
-    engine::KeyValueStore::Close();
-    engine::DataFolder::Reset();
-    engine::WallClock::Unpin();
-    std::filesystem::remove_all(folder_);
-  }
-
-  void Frame() {
-    auto start = std::chrono::steady_clock::now();
-    engine_->Step(kFrame);
-    auto stepped = std::chrono::steady_clock::now();
-    presentation_->DrawFrame();
-    stepSeconds_ += std::chrono::duration<double>(stepped - start).count();
-    drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepped).count();
-  }
-
-  double stepSeconds() const { return stepSeconds_; }
-  double drawSeconds() const { return drawSeconds_; }
+  void Frame() { game_.Frame(); }
+  double stepSeconds() const { return game_.stepSeconds(); }
+  double drawSeconds() const { return game_.drawSeconds(); }
 
  private:
-  std::filesystem::path folder_;
-  std::unique_ptr<platform::OnlineServices> online_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Presentation> presentation_;
-  double stepSeconds_ = 0.0;
-  double drawSeconds_ = 0.0;
+  static void StoreFullHouse() {
+    engine::KeyValueStore::SetString(CapyHouseController::kCapyHouseDataKey, FullHouse());
+  }
+
+  HeadlessGame game_;
 };
 
 // house 0: the home screen; house 1: the full house over it.

@@ -13,68 +13,31 @@
 #include "app/BotMode.h"
 #include "app/RunBot.h"
 #include "data/DataManager.h"
-#include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
-#include "engine/Presentation.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
-#include "engine/WallClock.h"
-#include "platform/AdSimulationSettings.h"
-#include "platform/OnlineServices.h"
 #include "run/GameController.h"
-#include "scenes/Scenes.h"
 #include "ui/HomeScreenPanel.h"
+
+#include "HeadlessGame.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kViewWidth = 540;
-constexpr int kViewHeight = 960;
+constexpr double kFrame = HeadlessGame::kFrame;
 
-// The game's services in a scratch data folder, the "Gameplay" scene loaded through its
-// registered builder, and the bot on; the run starts the way a script starts it.
+// The game with the bot on; the run starts the way a script starts it.
 class HeadlessRun {
  public:
-  explicit HeadlessRun(bool classic, bool drawn = false) {
-    engine::Log::SetDebugEnabled(false);
-    folder_ = std::filesystem::temp_directory_path() / ("capy-run-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    engine::DataFolder::Set(folder_);
-    engine::KeyValueStore::Open(folder_ / engine::KeyValueStore::kFileName);
-    engine::Resources::SetRoot(CAPY_ASSET_DIR);
-    engine::Resources::AddRoot(CAPY_GENERATED_ASSET_DIR);
-    engine::SpriteLibrary::SetRoot(CAPY_GENERATED_ASSET_DIR);
-    engine::Audio::OpenSilent();
-    engine::WallClock::Pin(engine::WallClock::Now());
-    engine::Random::Seed(11);
-    // No ad loads: the run is measured, not the mid-run interstitial that would stop it.
-    platform::AdSimulationSettings::SetFillPercent(0.0);
-    // The game's own backend, as a player's game has it: without it the no-internet notice
-    // would cover the run and be measured with it.
-    platform::OnlineServices::Settings settings;
-    settings.defaultConfigFile = std::filesystem::path(CAPY_ASSET_DIR) / "backend" / "config.json";
-    online_ = std::make_unique<platform::OnlineServices>(std::move(settings));
-    online_->Start();
-    engine_ = std::make_unique<engine::Engine>();
-    presentation_ = engine::Presentation::CreateHeadless(kViewWidth, kViewHeight);
-    if (drawn) presentation_->EnsureRenderer();
-    RegisterScenes();
-    engine::GameObject* bot = engine::GameObject::Create("RunBot");
-    bot->AddComponent<app::RunBot>();
-    engine::DontDestroyOnLoad(bot);
-    engine_->LoadSceneNow("Gameplay");
-    engine_->Step(kFrame);
+  explicit HeadlessRun(bool classic, bool drawn = false) : game_("run", drawn, AddBot) {
     controller_ = GameController::Instance.get();
     if (!classic) controller_->classicMode = false;
     // As the start button does: the home screen goes, the run starts.
-    HomeScreenPanel* home = engine_->FindObjectOfType<HomeScreenPanel>();
+    HomeScreenPanel* home = game_.engine().FindObjectOfType<HomeScreenPanel>();
     if (home && home->startBtn) {
       home->startBtn->Click();
     } else {
@@ -83,52 +46,34 @@ class HeadlessRun {
     app::BotMode::Set(app::BotMode::Mode::Perfect);
   }
 
-  ~HeadlessRun() {
-    app::BotMode::Set(app::BotMode::Mode::Off);
-    engine_.reset();
-    presentation_.reset();
-    online_->Stop();
-    online_.reset();
-    engine::Audio::Close();
-    engine::KeyValueStore::Close();
-    engine::DataFolder::Reset();
-    engine::WallClock::Unpin();
-    std::filesystem::remove_all(folder_);
-  }
+  ~HeadlessRun() { app::BotMode::Set(app::BotMode::Mode::Off); }
 
-  // One frame as a window shows it: the simulation, then the picture when drawn.
-  void Frame() {
-    auto start = std::chrono::steady_clock::now();
-    engine_->Step(kFrame);
-    auto stepped = std::chrono::steady_clock::now();
-    if (presentation_->renderer()) presentation_->DrawFrame();
-    stepSeconds_ += std::chrono::duration<double>(stepped - start).count();
-    drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepped).count();
-  }
+  void Frame() { game_.Frame(); }
 
   // Plays on until the tower holds this many blocks; false when the run ended first.
   bool PlayUntilBlocks(std::size_t count) {
     while (controller_->blocks.size() < count) {
       if (!controller_->started) return false;
-      engine_->Step(kFrame);
+      game_.engine().Step(kFrame);
     }
     return true;
   }
 
   bool running() const { return controller_ && controller_->started; }
-  double stepSeconds() const { return stepSeconds_; }
-  double drawSeconds() const { return drawSeconds_; }
+  double stepSeconds() const { return game_.stepSeconds(); }
+  double drawSeconds() const { return game_.drawSeconds(); }
   GameController& controller() { return *controller_; }
-  engine::Engine& engine() { return *engine_; }
+  engine::Engine& engine() { return game_.engine(); }
 
  private:
-  std::filesystem::path folder_;
-  std::unique_ptr<platform::OnlineServices> online_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Presentation> presentation_;
+  static void AddBot() {
+    engine::GameObject* bot = engine::GameObject::Create("RunBot");
+    bot->AddComponent<app::RunBot>();
+    engine::DontDestroyOnLoad(bot);
+  }
+
+  HeadlessGame game_;
   GameController* controller_ = nullptr;
-  double stepSeconds_ = 0.0;
-  double drawSeconds_ = 0.0;
 };
 
 // Simulated run time per second of wall time while the perfect bot plays a classic run.

@@ -146,11 +146,16 @@ void CapyHouseController::SaveData() {
 
 // A purchase changes a balance of one record and the contents of the other: both go to
 // the disk in the same transaction, so a kill can never keep the one without the other.
+// Gold that a run pays changes the player record alone, which is saved at its own times;
+// the house then has nothing new, and a landing costs no write.
 void CapyHouseController::SaveBothRecords() {
+  std::string house = WriteCapyHouseData(capyHouseData);
+  if (house == engine::KeyValueStore::GetString(kCapyHouseDataKey)) return;
   if (DataManager* data = DataManager::Instance()) {
     engine::KeyValueStore::SetString(DataManager::kPlayerDataKey, WritePlayerData(data->playerData));
   }
-  SaveData();
+  engine::KeyValueStore::SetString(kCapyHouseDataKey, house);
+  engine::KeyValueStore::Save();
 }
 
 int CapyHouseController::ElapsedUnits(const FloorData& floor) const {
