@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include "common/GameAssets.h"
+#include "common/KilledSaver.h"
 #include "data/DataManager.h"
 #include "engine/AudioClip.h"
 #include "engine/DataFolder.h"
@@ -130,17 +131,8 @@ TEST_F(DataManagerTest, PauseSavesAndAKillWithoutPauseLosesTheRun) {
   EXPECT_EQ(Launch()->playerData.gold, 75);
 }
 
-// Shared with the saving child: the gold value it is about to save and the last one whose
-// save returned.
-struct SaveProgress {
-  std::atomic<int> attempted{0};
-  std::atomic<int> saved{0};
-};
-
 TEST_F(DataManagerTest, RecordKilledWhileSavingLoadsWithTheOldOrTheNewGold) {
-  void* shared = ::mmap(nullptr, sizeof(SaveProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(shared, MAP_FAILED);
-  auto* progress = new (shared) SaveProgress;
+  KilledSaver saver;
   std::mt19937 random(20240611);
   std::vector<std::string> errors;
   auto previous = engine::Log::SetObserver([&](engine::Log::Level level, std::string_view line) {
@@ -150,37 +142,21 @@ TEST_F(DataManagerTest, RecordKilledWhileSavingLoadsWithTheOldOrTheNewGold) {
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     engine::KeyValueStore::Close();
-    int start = expectedGold;
-    progress->attempted = start;
-    progress->saved = start;
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    DataManager* saving = nullptr;
+    auto openStore = [&] {
       engine::KeyValueStore::Open(folder / "prefs.sqlite3");
-      DataManager* manager = Launch();
-      for (int gold = manager->Gold() + 1;; ++gold) {
-        progress->attempted = gold;
-        manager->SetGold(gold);
-        manager->Save();
-        progress->saved = gold;
-      }
-    }
-    // Let it save a while, then kill it at a random moment.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (progress->saved < start + 3 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_GT(progress->saved.load(), start) << "the child never saved";
+      saving = Launch();
+    };
+    auto save = [&](int gold) {
+      saving->SetGold(gold);
+      saving->Save();
+    };
+    ASSERT_NO_FATAL_FAILURE(saver.SaveUntilKilled(expectedGold, random, openStore, save));
 
     engine::KeyValueStore::Open(folder / "prefs.sqlite3");
     int gold = Launch()->playerData.gold;
-    int saved = progress->saved;
-    int attempted = progress->attempted;
+    int saved = saver.saved();
+    int attempted = saver.attempted();
     EXPECT_TRUE(gold == saved || gold == attempted)
         << gold << " after saving " << saved << ", killed saving " << attempted;
     expectedGold = gold;
@@ -192,8 +168,6 @@ TEST_F(DataManagerTest, RecordKilledWhileSavingLoadsWithTheOldOrTheNewGold) {
     EXPECT_EQ(name.find("unreadable"), std::string::npos) << name;
     EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
   }
-  progress->~SaveProgress();
-  ::munmap(shared, sizeof(SaveProgress));
 }
 
 TEST_F(DataManagerTest, UnreadableRecordIsKeptBesideTheStoreAndAFreshOneUsed) {

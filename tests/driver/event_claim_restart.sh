@@ -6,25 +6,7 @@
 #   event_claim_restart.sh BINARY
 set -uo pipefail
 binary=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/data"
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-
-fail() {
-  echo "FAIL: $1" >&2
-  for log in "$work"/*.out "$work"/*.err; do
-    [ -f "$log" ] && { echo "--- $log:" >&2; cat "$log" >&2; }
-  done
-  exit 1
-}
-
-# run NAME NOW: runs $work/NAME.script headless at the wall-clock moment NOW.
-run() {
-  "$binary" --headless --scene Gameplay --now "$2" --data-dir "$work/data" --script "$work/$1.script" \
-    >"$work/$1.out" 2>"$work/$1.err" || fail "run $1 ended with exit code $?"
-}
+. "$(dirname "$0")/restart_runs.sh"
 
 cat >"$work/claim.script" <<'EOF'
 ads fill 0

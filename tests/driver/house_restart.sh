@@ -5,25 +5,7 @@
 #   house_restart.sh BINARY
 set -uo pipefail
 binary=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/data"
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-
-fail() {
-  echo "FAIL: $1" >&2
-  for log in "$work"/*.out "$work"/*.err; do
-    [ -f "$log" ] && { echo "--- $log:" >&2; cat "$log" >&2; }
-  done
-  exit 1
-}
-
-# run NAME NOW: runs $work/NAME.script headless at the wall-clock moment NOW.
-run() {
-  "$binary" --headless --scene Gameplay --seed 5 --now "$2" --data-dir "$work/data" --script "$work/$1.script" \
-    >"$work/$1.out" 2>"$work/$1.err" || fail "run $1 ended with exit code $?"
-}
+. "$(dirname "$0")/restart_runs.sh"
 
 cat >"$work/buy.script" <<'EOF2'
 until HomeScreenPanel.showing timeout 10
@@ -50,7 +32,7 @@ print CapyHouseController.floorsData
 print CapyHouseController.rent
 quit
 EOF2
-run buy 2026-03-01T10:00:00Z
+run buy 2026-03-01T10:00:00Z --seed 5
 
 cat >"$work/later.script" <<'EOF2'
 until HomeScreenPanel.showing timeout 10
@@ -59,7 +41,7 @@ print CapyHouseController.floorsData
 print CapyHouseController.rent
 quit
 EOF2
-run later 2026-03-01T10:16:40Z
+run later 2026-03-01T10:16:40Z --seed 5
 
 [ "$(sed -n 1p "$work/buy.out")" = 5 ] || fail "the first run did not spend 40 of 45 ice cream"
 [ "$(sed -n 1,2p "$work/buy.out")" = "$(sed -n 1,2p "$work/later.out")" ] || fail "the record did not load back equal"

@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/GameAssets.h"
+#include "common/KilledSaver.h"
 #include "common/TestDataFolder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -25,12 +18,6 @@
 #include "house/Floor.h"
 
 namespace {
-
-// Shared with the saving child: the balance it is about to save and the last one saved.
-struct SaveProgress {
-  std::atomic<int> attempted{0};
-  std::atomic<int> saved{0};
-};
 
 class HouseSaveKillTest : public ::testing::Test {
  protected:
@@ -63,9 +50,7 @@ class HouseSaveKillTest : public ::testing::Test {
 };
 
 TEST_F(HouseSaveKillTest, AHouseKilledWhileSavingLoadsTheOldOrTheNewRecord) {
-  void* shared = ::mmap(nullptr, sizeof(SaveProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(shared, MAP_FAILED);
-  auto* progress = new (shared) SaveProgress;
+  KilledSaver saver;
   std::mt19937 random(20261223);
   std::vector<std::string> errors;
   auto previous = engine::Log::SetObserver([&](engine::Log::Level level, std::string_view line) {
@@ -75,38 +60,24 @@ TEST_F(HouseSaveKillTest, AHouseKilledWhileSavingLoadsTheOldOrTheNewRecord) {
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     engine::KeyValueStore::Close();
-    progress->attempted = expected;
-    progress->saved = expected;
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    CapyHouseController* saving = nullptr;
+    auto openStore = [&] {
       engine::KeyValueStore::Open(folder / "prefs.sqlite3");
-      CapyHouseController* house = Launch();
-      for (int iceCream = house->IceCream() + 1;; ++iceCream) {
-        progress->attempted = iceCream;
-        house->capyHouseData.iceCream = iceCream;
-        // Every floor changes with the balance: a torn record would not match.
-        for (FloorData& floor : house->capyHouseData.floorsData) floor.unlockedFurnitures.assign(1, iceCream);
-        house->SaveData();
-        progress->saved = iceCream;
-      }
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (progress->saved < expected + 3 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_GT(progress->saved.load(), expected) << "the child never saved";
+      saving = Launch();
+    };
+    auto save = [&](int iceCream) {
+      saving->capyHouseData.iceCream = iceCream;
+      // Every floor changes with the balance: a torn record would not match.
+      for (FloorData& floor : saving->capyHouseData.floorsData) floor.unlockedFurnitures.assign(1, iceCream);
+      saving->SaveData();
+    };
+    ASSERT_NO_FATAL_FAILURE(saver.SaveUntilKilled(expected, random, openStore, save));
 
     engine::KeyValueStore::Open(folder / "prefs.sqlite3");
     CapyHouseController* house = Launch();
     int iceCream = house->IceCream();
-    EXPECT_TRUE(iceCream == progress->saved || iceCream == progress->attempted)
-        << iceCream << " after saving " << progress->saved << ", killed saving " << progress->attempted;
+    EXPECT_TRUE(iceCream == saver.saved() || iceCream == saver.attempted())
+        << iceCream << " after saving " << saver.saved() << ", killed saving " << saver.attempted();
     for (const FloorData& floor : house->capyHouseData.floorsData) {
       EXPECT_EQ(floor.unlockedFurnitures, std::vector<int>{iceCream});
     }
@@ -119,8 +90,6 @@ TEST_F(HouseSaveKillTest, AHouseKilledWhileSavingLoadsTheOldOrTheNewRecord) {
     EXPECT_EQ(name.find("unreadable"), std::string::npos) << name;
     EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
   }
-  progress->~SaveProgress();
-  ::munmap(shared, sizeof(SaveProgress));
 }
 
 }  // namespace
