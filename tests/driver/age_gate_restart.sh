@@ -15,6 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$(dirname "$0")/standalone_backend.sh"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export XDG_CACHE_HOME=$work/cache
@@ -28,15 +29,7 @@ fail() {
 }
 
 echo '{"values": {"AdConfigParam": {"ageRestricted": true}}}' >"$work/config.json"
-"$backend" --port 0 --database "$work/backend.sqlite3" --config "$work/config.json" 2>"$work/backend.log" &
-backend_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*listening on [0-9.]*:\([0-9]\+\).*/\1/p' "$work/backend.log" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the backend did not start"
+start_backend "$work/config.json"
 
 # run NAME DATA [BACKEND_URL]: launches the game at its boot scene on the data folder DATA.
 run() {

@@ -14,6 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$(dirname "$0")/standalone_backend.sh"
 mkdir "$work/first" "$work/second"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -29,15 +30,7 @@ fail() {
 cat >"$work/config.json" <<'EOF2'
 {"values": {}, "geo": {"default": {"geoplugin_countryCode": "JP", "geoplugin_countryName": "Japan"}}}
 EOF2
-"$backend" --port 0 --database "$work/backend.sqlite3" --config "$work/config.json" 2>"$work/backend.log" &
-backend_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*backend listening on 127\.0\.0\.1:\([0-9]\+\).*/\1/p' "$work/backend.log" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the backend did not start"
+start_backend "$work/config.json"
 
 # run NAME DATA: plays $work/NAME.script headless with the data folder DATA.
 run() {
