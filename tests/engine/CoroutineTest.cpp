@@ -135,9 +135,9 @@ TEST_F(CoroutineTest, StopOneByOneOrFromInside) {
 TEST_F(CoroutineTest, CannotStartOnAnInactiveObject) {
   Sequencer* sequencer = MakeSequencer();
   sequencer->gameObject()->SetActive(false);
-  ErrorLines errors;
+  LogLines logged;
   EXPECT_EQ(sequencer->StartCoroutine(sequencer->GameTimeWait(0.1f)), 0u);
-  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(logged.errors().size(), 1u);
   EXPECT_TRUE(sequencer->steps.empty());
 }
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "common/LogLines.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -86,22 +87,6 @@ class DrawingFixture : public ::testing::Test {
 
   engine::Engine engine;
   std::unique_ptr<engine::Presentation> presentation;
-};
-
-// Collects error lines while alive.
-class ErrorLines {
- public:
-  ErrorLines() {
-    previous_ = engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
-      if (level == engine::Log::Level::Error) lines.emplace_back(line);
-    });
-  }
-  ~ErrorLines() { engine::Log::SetObserver(std::move(previous_)); }
-
-  std::vector<std::string> lines;
-
- private:
-  engine::Log::Observer previous_;
 };
 
 }  // namespace drawing_test

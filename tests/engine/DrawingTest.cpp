@@ -202,7 +202,7 @@ TEST_F(Drawing, LaterSiblingsDrawOnTopAndMasksClipTheirChildren) {
 
 TEST_F(Drawing, AMissingPictureLogsOneLineAndDrawsNothing) {
   engine::SpriteLibrary::SetRoot(std::filesystem::temp_directory_path() / "capy-no-pictures-here");
-  ErrorLines errors;
+  LogLines logged;
   MakeCamera({0.0f, 1.0f, 0.0f, 1.0f});
   for (const char* name : {"First", "Second"}) {
     auto* object = engine::GameObject::Create(name);
@@ -212,13 +212,13 @@ TEST_F(Drawing, AMissingPictureLogsOneLineAndDrawsNothing) {
   icon->AddComponent<engine::Image>()->sprite = engine::Sprite::Load("no_such_picture");
   EXPECT_TRUE(Near(PixelAt(270, 480), {0, 255, 0}));
   EXPECT_TRUE(Near(PixelAt(270, 480), {0, 255, 0}));
-  ASSERT_EQ(errors.lines.size(), 1u);
-  EXPECT_NE(errors.lines[0].find("no_such_picture"), std::string::npos);
+  ASSERT_EQ(logged.errors().size(), 1u);
+  EXPECT_NE(logged.errors()[0].find("no_such_picture"), std::string::npos);
   engine::SpriteLibrary::Clear();
 }
 
 TEST_F(Drawing, PictureNamesCannotLeaveThePictureFolder) {
-  ErrorLines errors;
+  LogLines logged;
   for (const char* name : {"../secret", "/etc/passwd", "a/../../b", ""}) {
     EXPECT_FALSE(engine::SpriteLibrary::PathOf(name).has_value()) << name;
     EXPECT_FALSE(engine::Sprite::Load(name).loaded()) << name;
@@ -257,7 +257,7 @@ TEST_F(Drawing, PicturesAreDecodedWhenFirstDrawnAndABrokenOneLogsOnce) {
   }
   std::ofstream(folder / "broken.png", std::ios::binary) << bytes.substr(0, 40) << std::string(200, 'x');
   engine::SpriteLibrary::SetRoot(folder);
-  ErrorLines errors;
+  LogLines logged;
   MakeCamera({0.0f, 1.0f, 0.0f, 1.0f});
 
   engine::Sprite coin = engine::Sprite::Load("coin");
@@ -277,8 +277,8 @@ TEST_F(Drawing, PicturesAreDecodedWhenFirstDrawnAndABrokenOneLogsOnce) {
   EXPECT_TRUE(Near(PixelAt(270, 480), {255, 0, 0}));
   EXPECT_FALSE(coin.asset()->decoded());
   EXPECT_FALSE(broken.loaded());
-  ASSERT_EQ(errors.lines.size(), 1u);
-  EXPECT_NE(errors.lines[0].find("broken"), std::string::npos);
+  ASSERT_EQ(logged.errors().size(), 1u);
+  EXPECT_NE(logged.errors()[0].find("broken"), std::string::npos);
   engine::SpriteLibrary::Clear();
   std::filesystem::remove_all(folder);
 }

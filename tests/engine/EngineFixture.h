@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LogLines.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -20,19 +21,4 @@ class EngineTest : public ::testing::Test {
   void StepSeconds(double seconds) { StepFrames(static_cast<int>(seconds / kFrame + 0.5)); }
 
   engine::Engine engine;
-};
-
-// Records error lines logged while it lives.
-class ErrorLines {
- public:
-  ErrorLines() {
-    previous_ = engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
-      if (level == engine::Log::Level::Error) lines.emplace_back(line);
-    });
-  }
-  ~ErrorLines() { engine::Log::SetObserver(std::move(previous_)); }
-  std::vector<std::string> lines;
-
- private:
-  engine::Log::Observer previous_;
 };

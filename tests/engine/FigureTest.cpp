@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
+#include "common/LogLines.h"
 #include "engine/FigureDescription.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -28,22 +29,6 @@ constexpr const char* kDescription = R"({
     {"name": "again", "duration": 0.25, "loop": true},
     {"name": "next", "duration": 1.0}
   ]})";
-
-// Every log line of both levels while it lives.
-class LogLines {
- public:
-  LogLines() {
-    previous_ = engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
-      (level == engine::Log::Level::Error ? errors : debug).emplace_back(line);
-    });
-  }
-  ~LogLines() { engine::Log::SetObserver(std::move(previous_)); }
-  std::vector<std::string> errors;
-  std::vector<std::string> debug;
-
- private:
-  engine::Log::Observer previous_;
-};
 
 class Figure : public ::testing::Test {
  protected:
@@ -159,7 +144,7 @@ TEST_F(Figure, UnknownAnimationLeavesTheTrackAsItWas) {
   EXPECT_EQ(state.SetAnimation(0, "nope", true), nullptr);
   EXPECT_EQ(state.SetAnimation(99, "once", true), nullptr);
   EXPECT_EQ(state.currentAnimation(0), "once");
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(Figure, MissingSkinIsReportedAndThePreviousSkinStays) {
@@ -168,9 +153,9 @@ TEST_F(Figure, MissingSkinIsReportedAndThePreviousSkinStays) {
   EXPECT_FALSE(state.SetSkin("striped"));
   EXPECT_EQ(state.skinName(), "dotted");
   EXPECT_FALSE(state.HasSkin("striped"));
-  ASSERT_EQ(log.debug.size(), 1u);
-  EXPECT_NE(log.debug[0].find("striped"), std::string::npos);
-  EXPECT_TRUE(log.errors.empty());
+  ASSERT_EQ(log.debug().size(), 1u);
+  EXPECT_NE(log.debug()[0].find("striped"), std::string::npos);
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(Figure, TimeScaleSpeedsTheTracksUp) {
@@ -195,7 +180,7 @@ TEST(FigureDescriptionParsing, MalformedDescriptionGivesOneErrorLineAndNoAnimati
   for (const char* text : texts) {
     LogLines log;
     FigureDescription description = FigureDescription::Parse(text, "broken");
-    EXPECT_EQ(log.errors.size(), 1u) << text;
+    EXPECT_EQ(log.errors().size(), 1u) << text;
     EXPECT_TRUE(description.animations.empty()) << text;
     EXPECT_GT(description.size.x, 0.0f) << text;
   }
@@ -205,7 +190,7 @@ TEST(FigureDescriptionParsing, BadEntriesAreSkippedAndGoodOnesKept) {
   LogLines log;
   FigureDescription description = FigureDescription::Parse(
       R"({"animations": [{"name": "a", "duration": 1}, 7, {"name": "a"}, {"name": "b", "duration": 1e30}]})", "mixed");
-  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.errors().size(), 1u);
   ASSERT_EQ(description.animations.size(), 2u);
   EXPECT_LE(description.FindAnimation("b")->duration, 3600.0f);
 }
@@ -230,7 +215,7 @@ TEST_F(FigureAssets, EveryAnimationTheGamePlaysExistsOnItsFigure) {
   for (const auto& [figure, animations] : played) {
     LogLines log;
     FigureDescription description = FigureDescription::Load(figure);
-    EXPECT_TRUE(log.errors.empty()) << figure;
+    EXPECT_TRUE(log.errors().empty()) << figure;
     for (const std::string& animation : animations) {
       EXPECT_NE(description.FindAnimation(animation), nullptr) << figure << " lacks " << animation;
     }
@@ -271,7 +256,7 @@ TEST_F(FigureAssets, EveryCatalogueSkinAndBuffLookExistsOnItsFigure) {
 TEST_F(FigureAssets, MissingDescriptionLogsOneErrorAndGivesAnEmptyFigure) {
   LogLines log;
   FigureDescription description = FigureDescription::Load("no_such_figure");
-  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.errors().size(), 1u);
   EXPECT_TRUE(description.animations.empty());
   EXPECT_TRUE(description.skins.empty());
 }

@@ -22,6 +22,7 @@
 
 #include <sqlite3.h>
 
+#include "common/LogLines.h"
 #include "engine/DataFolder.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -71,14 +72,10 @@ class KeyValueStoreTest : public ::testing::Test {
   void SetUp() override {
     folder_ = UniqueTempFolder("capy-kv");
     file_ = folder_ / "prefs.sqlite3";
-    previousObserver_ = engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
-      if (level == engine::Log::Level::Error) errors_.emplace_back(line);
-    });
   }
 
   void TearDown() override {
     KeyValueStore::Close();
-    engine::Log::SetObserver(std::move(previousObserver_));
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
@@ -99,8 +96,7 @@ class KeyValueStoreTest : public ::testing::Test {
 
   fs::path folder_;
   fs::path file_;
-  std::vector<std::string> errors_;
-  engine::Log::Observer previousObserver_;
+  LogLines log_;
 };
 
 TEST_F(KeyValueStoreTest, SavedValuesOfEveryKindAreReadBackAfterReopening) {
@@ -119,7 +115,7 @@ TEST_F(KeyValueStoreTest, SavedValuesOfEveryKindAreReadBackAfterReopening) {
   EXPECT_EQ(KeyValueStore::GetInt("lowest"), std::numeric_limits<int>::min());
   EXPECT_EQ(KeyValueStore::GetInt("highest"), std::numeric_limits<int>::max());
   EXPECT_EQ(KeyValueStore::GetFloat("volume"), 0.35f);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
 }
 
 TEST_F(KeyValueStoreTest, MissingKeysAndKeysOfAnotherKindReadAsTheDefault) {
@@ -164,7 +160,7 @@ TEST_F(KeyValueStoreTest, NaNIsRefusedAndTheOldValueKept) {
   KeyValueStore::SetFloat("speed", 2.0f);
   KeyValueStore::SetFloat("speed", std::nanf(""));
   EXPECT_EQ(KeyValueStore::GetFloat("speed"), 2.0f);
-  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(log_.errors().size(), 1u);
   EXPECT_TRUE(KeyValueStore::Save());
 }
 
@@ -199,7 +195,7 @@ TEST_F(KeyValueStoreTest, ValuesSavedByAProcessThatDiesWithoutClosingSurvive) {
   KeyValueStore::Open(file_);
   EXPECT_EQ(KeyValueStore::GetInt("saved"), 42);
   EXPECT_FALSE(KeyValueStore::HasKey("unsaved"));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
 }
 
 // The second-process halves of the tests above; they do nothing in an ordinary run.
@@ -227,7 +223,7 @@ TEST_F(KeyValueStoreTest, AnEmptyFileIsTakenAsAFreshStore) {
   WriteBytes(file_, "");
   KeyValueStore::Open(file_);
   EXPECT_TRUE(KeyValueStore::IsOpen());
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
   EXPECT_TRUE(MovedAside(folder_).empty());
 }
 
@@ -285,17 +281,17 @@ class DamagedStoreTest : public KeyValueStoreTest, public ::testing::WithParamIn
 
 TEST_P(DamagedStoreTest, IsMovedAsideWithOneErrorLineAndAFreshStoreIsUsed) {
   const std::string original = MakeDamagedFile();
-  errors_.clear();
+  log_.Clear();
 
   KeyValueStore::Open(file_);
 
   std::vector<fs::path> moved = MovedAside(folder_);
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(ReadBytes(moved[0]), original);
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find(file_.string()), std::string::npos) << errors_[0];
-  EXPECT_NE(errors_[0].find(moved[0].string()), std::string::npos) << errors_[0];
-  EXPECT_EQ(errors_[0].find('\n'), std::string::npos) << "one line: " << errors_[0];
+  ASSERT_EQ(log_.errors().size(), 1u);
+  EXPECT_NE(log_.errors()[0].find(file_.string()), std::string::npos) << log_.errors()[0];
+  EXPECT_NE(log_.errors()[0].find(moved[0].string()), std::string::npos) << log_.errors()[0];
+  EXPECT_EQ(log_.errors()[0].find('\n'), std::string::npos) << "one line: " << log_.errors()[0];
   if (GetParam().damage == Damage::RandomBytes) {
     EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), "stale journal");
   }
@@ -306,7 +302,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithOneErrorLineAndAFreshStoreIsUsed) {
   ASSERT_TRUE(KeyValueStore::Save());
   Reopen();
   EXPECT_EQ(KeyValueStore::GetString("after"), "works");
-  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(log_.errors().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest,
@@ -326,7 +322,7 @@ TEST_F(KeyValueStoreTest, ADirectoryInPlaceOfTheFileIsMovedAside) {
   std::vector<fs::path> moved = MovedAside(folder_);
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(ReadBytes(moved[0] / "inside.txt"), "kept");
-  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(log_.errors().size(), 1u);
   EXPECT_TRUE(KeyValueStore::IsOpen());
 }
 
@@ -336,12 +332,12 @@ TEST_F(KeyValueStoreTest, AStoreThatCanNeitherOpenNorMoveKeepsValuesInMemory) {
   KeyValueStore::Open(unreachable);
 
   EXPECT_FALSE(KeyValueStore::IsOpen());
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find(unreachable.string()), std::string::npos) << errors_[0];
+  ASSERT_EQ(log_.errors().size(), 1u);
+  EXPECT_NE(log_.errors()[0].find(unreachable.string()), std::string::npos) << log_.errors()[0];
   KeyValueStore::SetInt("gold", 5);
   EXPECT_EQ(KeyValueStore::GetInt("gold"), 5);
   EXPECT_FALSE(KeyValueStore::Save());
-  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(log_.errors().size(), 1u);
 }
 
 // ---------------------------------------------------------------- faults of the disk
@@ -410,7 +406,7 @@ TEST_F(KeyValueStoreTest, AFullDiskAtOpeningKeepsTheStoreAndItsValuesAndSavesOnc
     ASSERT_TRUE(KeyValueStore::Save());
     KeyValueStore::Close();
     fs::path filler = FillDisk(folder_, 8 * 1024);
-    errors_.clear();
+    log_.Clear();
 
     KeyValueStore::Open(file_);
     EXPECT_EQ(KeyValueStore::GetString("PlayerData"), "{\"gold\":20}");
@@ -418,14 +414,14 @@ TEST_F(KeyValueStoreTest, AFullDiskAtOpeningKeepsTheStoreAndItsValuesAndSavesOnc
     EXPECT_FALSE(KeyValueStore::Save());
     EXPECT_FALSE(KeyValueStore::Save());
     EXPECT_TRUE(MovedAside(folder_).empty());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("cannot save: disk full"), std::string::npos) << errors_[0];
+    ASSERT_EQ(log_.errors().size(), 1u);
+    EXPECT_NE(log_.errors()[0].find("cannot save: disk full"), std::string::npos) << log_.errors()[0];
 
     fs::remove(filler);
     EXPECT_TRUE(KeyValueStore::Save());
     Reopen();
     EXPECT_EQ(KeyValueStore::GetString("PlayerData"), "{\"gold\":32}");
-    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(log_.errors().size(), 1u);
   });
 }
 
@@ -435,13 +431,13 @@ TEST_F(KeyValueStoreTest, ADiskThatFillsWhilePlayingCostsOneLineAndTheNextSaveWr
     KeyValueStore::SetString("PlayerData", "{\"gold\":20}");
     ASSERT_TRUE(KeyValueStore::Save());
     fs::path filler = FillDisk(folder_, 0);
-    errors_.clear();
+    log_.Clear();
 
     KeyValueStore::SetString("PlayerData", "{\"gold\":32," + std::string(20000, ' ') + "}");
     EXPECT_FALSE(KeyValueStore::Save());
     EXPECT_FALSE(KeyValueStore::Save());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("cannot save: disk full"), std::string::npos) << errors_[0];
+    ASSERT_EQ(log_.errors().size(), 1u);
+    EXPECT_NE(log_.errors()[0].find("cannot save: disk full"), std::string::npos) << log_.errors()[0];
 
     fs::remove(filler);
     EXPECT_TRUE(KeyValueStore::Save());
@@ -458,14 +454,14 @@ TEST_F(KeyValueStoreTest, AReadOnlyDiskKeepsTheStoreAndItsValuesAndSavesOnceWrit
     ASSERT_TRUE(KeyValueStore::Save());
     KeyValueStore::Close();
     ASSERT_EQ(::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    errors_.clear();
+    log_.Clear();
 
     KeyValueStore::Open(file_);
     EXPECT_EQ(KeyValueStore::GetInt("gold"), 20);
     KeyValueStore::SetInt("gold", 32);
     EXPECT_FALSE(KeyValueStore::Save());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("cannot save: read-only file system"), std::string::npos) << errors_[0];
+    ASSERT_EQ(log_.errors().size(), 1u);
+    EXPECT_NE(log_.errors()[0].find("cannot save: read-only file system"), std::string::npos) << log_.errors()[0];
 
     ASSERT_EQ(::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
     EXPECT_TRUE(KeyValueStore::Save());
@@ -490,8 +486,8 @@ TEST_F(KeyValueStoreTest, AStoreThePlayerMayNotReadIsLeftAsItIsAndNeverWrittenOv
     KeyValueStore::SetInt("gold", 0);
     EXPECT_FALSE(KeyValueStore::Save());
     KeyValueStore::Close();
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("permission denied"), std::string::npos) << errors_[0];
+    ASSERT_EQ(log_.errors().size(), 1u);
+    EXPECT_NE(log_.errors()[0].find("permission denied"), std::string::npos) << log_.errors()[0];
   });
 
   fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
@@ -509,8 +505,8 @@ TEST_F(KeyValueStoreTest, ADataFolderThatCannotBeMadeIsToldOnce) {
   engine::DataFolder::Path();
   engine::DataFolder::Reset();
 
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find(blocked.string()), std::string::npos) << errors_[0];
+  ASSERT_EQ(log_.errors().size(), 1u);
+  EXPECT_NE(log_.errors()[0].find(blocked.string()), std::string::npos) << log_.errors()[0];
 }
 
 TEST_F(KeyValueStoreTest, TheStoreLivesInTheChosenDataFolderWhichIsMadeOnDemand) {
@@ -543,9 +539,9 @@ TEST_F(KeyValueStoreTest, DataFileNamesMustBePlainNames) {
   engine::DataFolder::Set(folder_);
   EXPECT_EQ(engine::DataFolder::FileNamed("prefs.sqlite3"), folder_ / "prefs.sqlite3");
   for (const char* name : {"", ".", "..", "../x", "a/b", "/abs", "a\\b"}) {
-    errors_.clear();
+    log_.Clear();
     EXPECT_EQ(engine::DataFolder::FileNamed(name), std::nullopt) << name;
-    EXPECT_EQ(errors_.size(), 1u) << name;
+    EXPECT_EQ(log_.errors().size(), 1u) << name;
   }
   engine::DataFolder::Reset();
 }

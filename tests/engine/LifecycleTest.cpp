@@ -242,12 +242,12 @@ TEST_F(LifecycleTest, MessagesAreDeliveredByMethodNameOnTheNextFrame) {
   auto* plugin = engine::GameObject::Create("AdsController")->AddComponent<Plugin>();
   engine.PostMessage("AdsController", "OnGetGAID", "abc");
   EXPECT_TRUE(plugin->received.empty());
-  ErrorLines errors;
+  LogLines logged;
   engine.PostMessage("AdsController", "NoSuchMethod", "x");
   engine.PostMessage("Nobody", "OnGetGAID", "x");
   StepFrames(1);
   EXPECT_EQ(plugin->received, "abc");
-  EXPECT_EQ(errors.lines.size(), 2u);
+  EXPECT_EQ(logged.errors().size(), 2u);
 }
 
 }  // namespace

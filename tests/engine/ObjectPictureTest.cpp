@@ -18,7 +18,6 @@
 
 namespace {
 
-using drawing_test::ErrorLines;
 using drawing_test::Near;
 using drawing_test::Pixel;
 
@@ -111,9 +110,9 @@ TEST_F(ObjectPicture, AnObjectThatIsNotOnScreenIsRefusedWithOneLine) {
     card->SetActive(true);
     card->transform().rect.anchoredPosition = {100.0f, -300.0f};
     which.arrange(*card);
-    ErrorLines errors;
+    LogLines logged;
     EXPECT_FALSE(engine::Screenshots::TakeOfObject(*card, file)) << which.name;
-    EXPECT_EQ(errors.lines.size(), 1u) << which.name;
+    EXPECT_EQ(logged.errors().size(), 1u) << which.name;
     EXPECT_FALSE(std::filesystem::exists(file)) << which.name;
   }
 }
@@ -162,9 +161,9 @@ TEST_F(CacheFolderTest, FollowsXdgCacheHomeElseTheHomeFolder) {
 TEST_F(CacheFolderTest, FileNamesMustBePlainNames) {
   engine::CacheFolder::Set(folder);
   for (const char* name : {"", ".", "..", "../x", "a/b", "/abs", "a\\b"}) {
-    ErrorLines errors;
+    LogLines logged;
     EXPECT_EQ(engine::CacheFolder::FileNamed(name), std::nullopt) << name;
-    EXPECT_EQ(errors.lines.size(), 1u) << name;
+    EXPECT_EQ(logged.errors().size(), 1u) << name;
   }
 }
 
@@ -172,9 +171,9 @@ TEST_F(CacheFolderTest, AFolderThatCannotBeMadeGivesNoFileAndOneLine) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "taken") << "a file where the folder should be";
   engine::CacheFolder::Set(folder / "taken" / "capybara-tofu");
-  ErrorLines errors;
+  LogLines logged;
   EXPECT_EQ(engine::CacheFolder::FileNamed("shared img.png"), std::nullopt);
-  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(logged.errors().size(), 1u);
 }
 
 }  // namespace

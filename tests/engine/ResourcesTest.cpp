@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LogLines.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
@@ -46,13 +47,9 @@ class ResourcesTest : public ::testing::Test {
     }
     fs::create_directories(root_ / "IconShop" / "nested.png");
     Resources::SetRoot(root_);
-    previousObserver_ = engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
-      if (level == engine::Log::Level::Error) errors_.emplace_back(line);
-    });
   }
 
   void TearDown() override {
-    engine::Log::SetObserver(std::move(previousObserver_));
     Resources::ClearPrefabs();
     Resources::SetRoot("assets");
     std::error_code ignored;
@@ -61,8 +58,7 @@ class ResourcesTest : public ::testing::Test {
 
   fs::path outer_;
   fs::path root_;
-  std::vector<std::string> errors_;
-  engine::Log::Observer previousObserver_;
+  LogLines log_;
 };
 
 TEST_F(ResourcesTest, TextIsFoundByNameAndBySubfolderPath) {
@@ -70,13 +66,13 @@ TEST_F(ResourcesTest, TextIsFoundByNameAndBySubfolderPath) {
   EXPECT_EQ(Resources::LoadText("ShopData"), "[]");
   EXPECT_EQ(Resources::LoadText("ChallengeData/SpaceModeData"), "[{\"level\":1}]");
   EXPECT_EQ(Resources::LoadText("Both"), "json");
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
 }
 
 TEST_F(ResourcesTest, MissingTextIsNulloptWithOneErrorLine) {
   EXPECT_EQ(Resources::LoadText("EventData"), std::nullopt);
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("EventData"), std::string::npos);
+  ASSERT_EQ(log_.errors().size(), 1u);
+  EXPECT_NE(log_.errors()[0].find("EventData"), std::string::npos);
 }
 
 TEST_F(ResourcesTest, TextIsReadOnceUntilTheRootChanges) {
@@ -91,11 +87,11 @@ TEST_F(ResourcesTest, TextIsReadOnceUntilTheRootChanges) {
 TEST_F(ResourcesTest, NamesThatLeaveTheRootAreRefused) {
   for (const char* name : {"../Secret", "ChallengeData/../../Secret", "/etc/hostname", "..", "IconShop\\a",
                            "ChallengeData//SpaceModeData", "./ItemData"}) {
-    errors_.clear();
+    log_.Clear();
     EXPECT_EQ(Resources::LoadText(name), std::nullopt) << name;
     EXPECT_EQ(Resources::PathOf(name, Resources::kTextExtensions), std::nullopt) << name;
     EXPECT_EQ(Resources::ListFolder(name), std::vector<std::string>{}) << name;
-    EXPECT_EQ(errors_.size(), 3u) << name;
+    EXPECT_EQ(log_.errors().size(), 3u) << name;
   }
 }
 
@@ -104,12 +100,12 @@ TEST_F(ResourcesTest, FolderListingIsSortedFilteredAndWithoutExtensions) {
             (std::vector<std::string>{"10", "2", "a", "b", "c"}));
   EXPECT_EQ(Resources::ListFolder("IconShop/", {".png"}), (std::vector<std::string>{"10", "2", "a", "b"}));
   EXPECT_EQ(Resources::ListFolder("IconShop", {".txt"}), (std::vector<std::string>{"notes"}));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
 }
 
 TEST_F(ResourcesTest, MissingFolderListsNothingWithOneErrorLine) {
   EXPECT_TRUE(Resources::ListFolder("flag", Resources::kImageExtensions).empty());
-  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(log_.errors().size(), 1u);
 }
 
 TEST_F(ResourcesTest, PathOfTakesTheFirstExtensionThatExists) {
@@ -118,7 +114,7 @@ TEST_F(ResourcesTest, PathOfTakesTheFirstExtensionThatExists) {
   EXPECT_EQ(Resources::PathOf("IconShop/a.png", {}), root_ / "IconShop" / "a.png");
   EXPECT_EQ(Resources::PathOf("IconShop/nested", {".png"}), std::nullopt);
   EXPECT_EQ(Resources::PathOf("IconShop/missing", Resources::kImageExtensions), std::nullopt);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
 }
 
 engine::PrefabPtr NamedPrefab(const std::string& name) {
@@ -136,7 +132,7 @@ TEST_F(ResourcesTest, PrefabFoldersKeepRegistrationOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"Splash", "Dust"}));
   EXPECT_EQ(Resources::LoadAllPrefabs("Blocks").size(), 1u);
   EXPECT_TRUE(Resources::LoadAllPrefabs("Nothing").empty());
-  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(log_.errors().size(), 1u);
 }
 
 }  // namespace
@@ -169,15 +165,15 @@ TEST_F(ResourcesWithAddedRootTest, MainRootWinsAndAddedRootFillsIn) {
   EXPECT_EQ(Resources::LoadText("Both"), "json");
   EXPECT_EQ(Resources::LoadText("Generated"), "only here");
   EXPECT_EQ(Resources::PathOf("AudioClip/BGM", Resources::kSoundExtensions), added_ / "AudioClip" / "BGM.wav");
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
 }
 
 TEST_F(ResourcesWithAddedRootTest, FolderListingJoinsEveryRootThatHasIt) {
   EXPECT_EQ(Resources::ListFolder("IconShop", {".png"}), (std::vector<std::string>{"10", "2", "a", "b", "z"}));
   EXPECT_EQ(Resources::ListFolder("AudioClip", Resources::kSoundExtensions), std::vector<std::string>{"BGM"});
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
   EXPECT_TRUE(Resources::ListFolder("flag").empty());
-  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(log_.errors().size(), 1u);
 }
 
 TEST_F(ResourcesWithAddedRootTest, RemovedRootIsNoLongerSearched) {

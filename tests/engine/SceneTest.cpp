@@ -95,10 +95,10 @@ TEST(SceneTokenTest, ATokenMayOutliveItsEngine) {
 }
 
 TEST_F(SceneTest, UnknownSceneIsRefusedWithOneErrorLine) {
-  ErrorLines errors;
+  LogLines logged;
   EXPECT_FALSE(engine::SceneManager::LoadScene("Nowhere"));
   EXPECT_EQ(engine::SceneManager::LoadSceneAsync("Nowhere"), nullptr);
-  EXPECT_EQ(errors.lines.size(), 2u);
+  EXPECT_EQ(logged.errors().size(), 2u);
 }
 
 TEST_F(SceneTest, LookupByTypeNamePrefersActiveObjects) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/LogLines.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -21,20 +22,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
-
-class ErrorLines {
- public:
-  ErrorLines() {
-    previous_ = engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
-      if (level == engine::Log::Level::Error) lines.emplace_back(line);
-    });
-  }
-  ~ErrorLines() { engine::Log::SetObserver(std::move(previous_)); }
-  std::vector<std::string> lines;
-
- private:
-  engine::Log::Observer previous_;
-};
 
 class SoundControllerTest : public PlayerRecordTest {
  protected:
@@ -113,24 +100,24 @@ TEST_F(SoundControllerTest, NewMusicReplacesTheOldAndHonoursTheLoopFlag) {
 }
 
 TEST_F(SoundControllerTest, MissingClipLogsOneLinePerCallAndPlaysNothing) {
-  ErrorLines errors;
+  LogLines logged;
   EXPECT_EQ(sound->GetAudioClipByName("no such clip"), nullptr);
   sound->PlayOneShotClipByName("no such clip");
   sound->PlayBgMusicByName("no such music", true);
   StepFrames(1);
 
-  EXPECT_THAT(errors.lines, ElementsAre("dont exist audio clip", "dont exist audio clip", "dont exist audio clip"));
+  EXPECT_THAT(logged.errors(), ElementsAre("dont exist audio clip", "dont exist audio clip", "dont exist audio clip"));
   EXPECT_THAT(engine::Audio::PlayingClipNames(), IsEmpty());
 }
 
 TEST_F(SoundControllerTest, MissingMusicStopsTheMusicThatPlayed) {
-  ErrorLines errors;
+  LogLines logged;
   sound->PlayBgMusicByName(SoundController::MENU, true);
   StepFrames(1);
   sound->PlayBgMusicByName("no such music", true);
   StepFrames(1);
   EXPECT_FALSE(sound->sourceBGM->isPlaying());
-  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(logged.errors().size(), 1u);
 }
 
 TEST_F(SoundControllerTest, PauseAndResumeCarryOnWhereTheMusicStopped) {

@@ -310,10 +310,10 @@ TEST_F(AdNetworkTest, RevenueCarriesTheImpressionAndTheAttributionKeepsALine) {
   EXPECT_GE(record["time"].get<long long>(), 1700000000LL);
   EXPECT_FALSE(std::getline(file, line));
 
-  AdErrorLines errors;
+  LogLines logged;
   EXPECT_FALSE(
       platform::Attribution::TrackAdRevenue({"applovin_max_sdk", std::nan(""), "USD", "SimNetwork", "x", "INTER", ""}));
-  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(logged.errors().size(), 1u);
 }
 
 TEST_F(AdNetworkTest, TheBannerSitsAtTheBottomCentreAndPaysOncePerLoad) {

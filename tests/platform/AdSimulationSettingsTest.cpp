@@ -22,7 +22,7 @@ TEST_F(AdSimulationSettingsTest, DefaultsFillEveryLoadAfterOneSecond) {
 TEST_F(AdSimulationSettingsTest, ReadsEveryValueFromTheFile) {
   std::ofstream(folder / AdSimulationSettings::kFileName)
       << R"({"fill": 40, "latency": 2.5, "display_fail": true, "closable_after": 3, "reward_at": 7, "init_delay": 0.5})";
-  AdErrorLines errors;
+  LogLines logged;
   AdSimulationSettings::LoadFromDataFolder();
   AdSimulationSettings::Values values = AdSimulationSettings::Get();
   EXPECT_EQ(values.fillPercent, 40.0);
@@ -31,7 +31,7 @@ TEST_F(AdSimulationSettingsTest, ReadsEveryValueFromTheFile) {
   EXPECT_EQ(values.closableAfterSeconds, 3.0);
   EXPECT_EQ(values.rewardAfterSeconds, 7.0);
   EXPECT_EQ(values.initDelaySeconds, 0.5);
-  EXPECT_TRUE(errors.lines.empty());
+  EXPECT_TRUE(logged.errors().empty());
 }
 
 TEST_F(AdSimulationSettingsTest, BadInputKeepsDefaultsWithOneErrorLine) {
@@ -45,21 +45,21 @@ TEST_F(AdSimulationSettingsTest, BadInputKeepsDefaultsWithOneErrorLine) {
                         Case{R"({"fill": "half", "latency": -1, "display_fail": 1})", 100.0, 1.0},
                         Case{R"({"fill": 20, "latency": 1e300})", 20.0, 1.0}}) {
     SCOPED_TRACE(c.text);
-    AdErrorLines errors;
+    LogLines logged;
     AdSimulationSettings::Values values = AdSimulationSettings::Parse(c.text);
     EXPECT_EQ(values.fillPercent, c.fill);
     EXPECT_EQ(values.latencySeconds, c.latency);
     EXPECT_FALSE(values.displayFails);
-    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(logged.errors().size(), 1u);
   }
 }
 
 TEST_F(AdSimulationSettingsTest, NoFileMeansDefaultsSilently) {
   AdSimulationSettings::SetFillPercent(10.0);
-  AdErrorLines errors;
+  LogLines logged;
   AdSimulationSettings::LoadFromDataFolder();
   EXPECT_EQ(AdSimulationSettings::Get().fillPercent, 100.0);
-  EXPECT_TRUE(errors.lines.empty());
+  EXPECT_TRUE(logged.errors().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LogLines.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -64,19 +65,4 @@ class AdTestFixture : public ::testing::Test {
   engine::Engine engine;
   std::unique_ptr<engine::Presentation> presentation;
   std::filesystem::path folder;
-};
-
-// Records error lines logged while it lives.
-class AdErrorLines {
- public:
-  AdErrorLines() {
-    previous_ = engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
-      if (level == engine::Log::Level::Error) lines.emplace_back(line);
-    });
-  }
-  ~AdErrorLines() { engine::Log::SetObserver(std::move(previous_)); }
-  std::vector<std::string> lines;
-
- private:
-  engine::Log::Observer previous_;
 };

@@ -112,11 +112,11 @@ TEST_F(NativeAdPluginTest, ALoadAnswersOnceWithTheAdBeforeItsCompletion) {
 }
 
 TEST_F(NativeAdPluginTest, ALoadBeforeInitialisationFailsButStillAnswers) {
-  AdErrorLines errors;
+  LogLines logged;
   plugin->Call("loadNativeAd");
   Seconds(1.1);
   EXPECT_EQ(sink->messages, (std::vector<std::pair<std::string, std::string>>{{"OnCompleLoadNativeAd", "false"}}));
-  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(logged.errors().size(), 1u);
 }
 
 TEST_F(NativeAdPluginTest, ShowsANativeAdAtItsSlotAndReportsItsRevenue) {
@@ -188,18 +188,18 @@ TEST_F(NativeAdPluginTest, MalformedCallsAreLoggedAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    AdErrorLines errors;
+    LogLines logged;
     EXPECT_FALSE(c.call());
-    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(logged.errors().size(), 1u);
     Seconds(1.1);
     EXPECT_TRUE(sink->messages.empty());
     EXPECT_FALSE(plugin->IsOnScreen(id));
     EXPECT_FALSE(plugin->collapseShowing());
     EXPECT_EQ(plugin->loadedCount(), 1);
   }
-  AdErrorLines errors;
+  LogLines logged;
   EXPECT_TRUE(plugin->Call("showNativeAd", id + 100, 1.0f, 1.0f, std::string("w56")));
-  EXPECT_EQ(errors.lines.size(), 1u) << "an ad it does not hold is refused";
+  EXPECT_EQ(logged.errors().size(), 1u) << "an ad it does not hold is refused";
   Frame();
   EXPECT_TRUE(sink->messages.empty());
 }

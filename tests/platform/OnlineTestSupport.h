@@ -14,6 +14,7 @@
 
 #include <httplib.h>
 
+#include "common/LogLines.h"
 #include "engine/Log.h"
 
 namespace online_test {
@@ -40,44 +41,7 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// Every log line, from any thread, while it lives.
-class LogLines {
- public:
-  struct Line {
-    engine::Log::Level level;
-    std::string text;
-  };
-
-  LogLines() {
-    previous_ = engine::Log::SetObserver([this](engine::Log::Level level, std::string_view text) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back({level, std::string(text)});
-    });
-  }
-  ~LogLines() { engine::Log::SetObserver(std::move(previous_)); }
-
-  std::vector<Line> lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-  bool Has(engine::Log::Level level, const std::string& text) const {
-    for (const Line& line : lines()) {
-      if (line.level == level && line.text == text) return true;
-    }
-    return false;
-  }
-  bool HasContaining(engine::Log::Level level, const std::string& part) const {
-    for (const Line& line : lines()) {
-      if (line.level == level && line.text.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<Line> lines_;
-  engine::Log::Observer previous_;
-};
+using ::LogLines;
 
 // Polls until the condition holds or the limit passes; true when it held.
 inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
