@@ -65,6 +65,20 @@ engine::Sprite ModePicture(const std::string& folder, int type) {
 
 // ---------------------------------------------------------------- mode selector
 
+// A mode button is wide and low: its block sits on the left and its name beside it, where
+// stacked they would push the name onto the button's rim.
+void PutIconBesideCaption(engine::Button& button, Vec2 size) {
+  GameObject* object = button.gameObject();
+  if (GameObject* icon = object->Find("Icon")) {
+    icon->transform().rect.anchoredPosition = {-size.x * 0.24f, 0.0f};
+    icon->transform().rect.sizeDelta = {size.x * 0.4f, size.y * 0.72f};
+  }
+  if (GameObject* caption = object->Find("Caption")) {
+    caption->transform().rect.anchoredPosition = {size.x * 0.21f, 0.0f};
+    caption->transform().rect.sizeDelta = {size.x * 0.52f, size.y * 0.6f};
+  }
+}
+
 SelectChallengePanel* BuildSelector(GameObject* layer) {
   kit::PopupFrame frame = kit::Popup(layer, "SelectChallengePanel", "Challenges", kSelectorSize);
   auto* selector = frame.panel->AddComponent<SelectChallengePanel>();
@@ -80,6 +94,7 @@ SelectChallengePanel* BuildSelector(GameObject* layer) {
         kit::MenuButton(names[type - 1], frame.panel, {0.0f, y}, kModeButtonSize,
                         RoundBox(std::string("mode ") + names[type - 1], colour, Darker(colour)),
                         challenge_modes::TitleOf(type), kit::Icon(challenge_rules::BlockSkinOf(type)), 54.0f);
+    PutIconBesideCaption(**modes[type - 1], kModeButtonSize);
     selector->bgs.push_back(ModePicture("Themes", type));
     selector->fountains.push_back(ModePicture("Fountains", type));
   }
