@@ -454,16 +454,20 @@ enum class Accessory {
   Halo,
   WitchHat,
   SantaHat,
-  PartyHat
+  PartyHat,
+  Antennae,
+  BatWings,
+  Earmuffs,
+  Starfish
 };
-constexpr int kAccessoryCount = 16;
+constexpr int kAccessoryCount = 20;
 
 struct AccessoryKeyword {
   const char* keyword;
   Accessory accessory;
 };
 
-constexpr std::array<AccessoryKeyword, 16> kAccessoryKeywords{{
+constexpr std::array<AccessoryKeyword, kAccessoryCount> kAccessoryKeywords{{
     {"none", Accessory::None},
     {"straw", Accessory::StrawHat},
     {"bow", Accessory::Bow},
@@ -480,6 +484,10 @@ constexpr std::array<AccessoryKeyword, 16> kAccessoryKeywords{{
     {"witch", Accessory::WitchHat},
     {"santa", Accessory::SantaHat},
     {"party", Accessory::PartyHat},
+    {"antenna", Accessory::Antennae},
+    {"bat wing", Accessory::BatWings},
+    {"earmuff", Accessory::Earmuffs},
+    {"starfish", Accessory::Starfish},
 }};
 
 void DrawNothing(Canvas& canvas) {
@@ -493,6 +501,68 @@ void DrawHatOnBrim(Canvas& canvas, Color main, Color band, Shape crown, float br
   FillOutlined(canvas, Ellipse({128.0f, brimY}, brimWidth, 22.0f), Shade(main, 0.92f), outline);
   FillOutlined(canvas, crown, main, outline);
   canvas.Fill(RoundRect({crown.min.x, brimY - 26.0f}, {crown.max.x, brimY - 8.0f}, 0.0f), band, crown);
+}
+
+// The challenge modes' rewards keep their modes' colours whatever their names hash to.
+void DrawChallengeAccessory(Canvas& canvas, Accessory accessory) {
+  Color white = Rgb(0xFFFFFF);
+  switch (accessory) {
+    case Accessory::Antennae: {
+      Color band = Rgb(0x5A4AA8);
+      Color glow = Rgb(0x7CF25A);
+      canvas.Fill(Polyline(ArcPoints({128.0f, 250.0f}, 96.0f, kPi * 1.1f, kPi * 1.9f, 24), 16.0f), band);
+      for (float side : {-1.0f, 1.0f}) {
+        Point tip{128.0f + side * 70.0f, 62.0f};
+        canvas.Fill(Polyline({{128.0f + side * 34.0f, 166.0f}, {128.0f + side * 52.0f, 110.0f}, tip}, 10.0f), band);
+        canvas.Fill(Circle(tip, 44.0f), WithAlpha(glow, 0.25f));
+        FillOutlined(canvas, Circle(tip, 28.0f), glow, Outline(glow));
+        canvas.Fill(Circle({tip.x - 9.0f, tip.y - 9.0f}, 8.0f), WithAlpha(white, 0.8f));
+      }
+      break;
+    }
+    case Accessory::BatWings: {
+      Color wing = Rgb(0x4A3060);
+      Color outline = Outline(wing);
+      for (float side : {-1.0f, 1.0f}) {
+        std::vector<Point> edge = {{128.0f, 110.0f}, {128.0f + side * 60.0f, 64.0f}, {128.0f + side * 118.0f, 86.0f}};
+        for (int scallop = 0; scallop < 3; ++scallop) {
+          float x = 128.0f + side * (118.0f - 36.0f * static_cast<float>(scallop));
+          edge.push_back({x - side * 18.0f, 150.0f - 8.0f * static_cast<float>(scallop)});
+          edge.push_back({x - side * 36.0f, 136.0f - 4.0f * static_cast<float>(scallop)});
+        }
+        FillOutlined(canvas, Polygon(edge), wing, outline);
+      }
+      FillOutlined(canvas, Ellipse({128.0f, 132.0f}, 34.0f, 44.0f), Shade(wing, 1.2f), outline);
+      for (float side : {-1.0f, 1.0f}) {
+        FillOutlined(
+            canvas,
+            Polygon({{128.0f + side * 8.0f, 96.0f}, {128.0f + side * 26.0f, 70.0f}, {128.0f + side * 30.0f, 104.0f}}),
+            Shade(wing, 1.2f), outline, 4.0f);
+        canvas.Fill(Circle({128.0f + side * 13.0f, 124.0f}, 7.0f), Rgb(0xF8D040));
+      }
+      break;
+    }
+    case Accessory::Earmuffs: {
+      Color band = Rgb(0x7AA8D8);
+      Color fluff = Rgb(0xF4F8FF);
+      canvas.Fill(Polyline(ArcPoints({128.0f, 150.0f}, 90.0f, kPi * 1.05f, kPi * 1.95f, 24), 18.0f), band);
+      for (float x : {42.0f, 214.0f}) {
+        FillOutlined(canvas, Circle({x, 160.0f}, 42.0f), fluff, Outline(band));
+        DrawDots(canvas, Circle({x, 160.0f}, 40.0f), WithAlpha(band, 0.45f), 22.0f, 5.0f);
+      }
+      break;
+    }
+    case Accessory::Starfish: {
+      Color coral = Rgb(0xF5804A);
+      Shape star = Polygon(StarPoints({128.0f, 136.0f}, 108.0f, 50.0f, 5, -kPi * 0.5f));
+      FillOutlined(canvas, star, coral, Outline(coral));
+      DrawDots(canvas, star, WithAlpha(Rgb(0xFFE0B0), 0.9f), 26.0f, 6.0f);
+      canvas.Fill(Circle({128.0f, 136.0f}, 14.0f), Shade(coral, 1.25f));
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void DrawAccessory(Canvas& canvas, Accessory accessory, Color main, Color second) {
@@ -635,6 +705,12 @@ void DrawAccessory(Canvas& canvas, Accessory accessory, Color main, Color second
       FillOutlined(canvas, Circle({128.0f, 40.0f}, 20.0f), Rgb(0xF8D040), Outline(Rgb(0xF8D040)));
       break;
     }
+    case Accessory::Antennae:
+    case Accessory::BatWings:
+    case Accessory::Earmuffs:
+    case Accessory::Starfish:
+      DrawChallengeAccessory(canvas, accessory);
+      break;
   }
 }
 
@@ -864,7 +940,10 @@ struct ThemeLook {
   bool night;
 };
 
-constexpr std::array<ThemeLook, kSceneryCount> kThemeLooks{{
+// The first kSceneryCount looks, one per scenery, are also what a theme without a keyword
+// draws; the challenge modes' reward themes follow, each in its mode's scenery with colours
+// of its own.
+constexpr std::array<ThemeLook, kSceneryCount + 5> kThemeLooks{{
     {"meadow", Scenery::Meadow, 0x5EB8EE, 0xD8F2FF, 0x8CCB6A, 0x5AA848, 0xF8E060, 0xF27A9A, false},
     {"beach", Scenery::Beach, 0x48B4EE, 0xC8F2FF, 0x2A9AD0, 0xF2D79A, 0x4FA048, 0x8A5A30, false},
     {"snow", Scenery::Mountains, 0x8CBCE4, 0xEEF6FF, 0x7A8AA8, 0xF4F8FF, 0x3A7A5A, 0xFFFFFF, false},
@@ -873,6 +952,11 @@ constexpr std::array<ThemeLook, kSceneryCount> kThemeLooks{{
     {"desert", Scenery::Desert, 0xF0904A, 0xFCE0A0, 0xE0A060, 0xC8803E, 0x5A8A3A, 0x3A6A2A, false},
     {"pumpkin", Scenery::Pumpkins, 0x24163E, 0x6A3A78, 0x3A2450, 0x1E1430, 0xF07A1A, 0x3A8A2A, true},
     {"candy", Scenery::Candy, 0xF8A8D0, 0xFFF0F8, 0xB8E0F8, 0xF88AB8, 0xFFFFFF, 0xE83A7A, false},
+    {"moon", Scenery::City, 0x1A0A3A, 0x5A3A8A, 0x3A2A6A, 0x8A8AA0, 0x7CF25A, 0xD8FFD0, true},
+    {"lollipop", Scenery::Candy, 0xA8E8D8, 0xF4FFF8, 0xD8C8F8, 0xB8E8A8, 0xFFFFFF, 0x8A5AD8, false},
+    {"haunted", Scenery::Pumpkins, 0x0E2A2A, 0x3A6A5A, 0x1E3A3A, 0x14201E, 0xB8F04A, 0x5A3A8A, true},
+    {"glacier", Scenery::Mountains, 0x3A8AB8, 0xD8F8FF, 0x5AB8D8, 0xE8FCFF, 0x7ACCE0, 0xFFFFFF, false},
+    {"coral", Scenery::Beach, 0xF0805A, 0xFFD8A0, 0x2A7AB0, 0xF8C8A0, 0xE85A7A, 0x7A4A2A, false},
 }};
 
 ThemeLook ThemeLookOf(const ItemArt& theme) {

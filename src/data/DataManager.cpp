@@ -249,4 +249,5 @@ void DataManager::Inspect(engine::Inspector& inspector) {
   inspector.Field("PLAYER_SKIN", playerData.PLAYER_SKIN);
   inspector.Field("TOFU_SKIN", playerData.TOFU_SKIN);
   inspector.Field("THEME", playerData.THEME);
+  inspector.Field("ACCESSORY_SKIN", playerData.ACCESSORY_SKIN);
 }

@@ -84,8 +84,78 @@ void PaintCapybaraBody(FigureCanvas& canvas, std::string_view skin, const Figure
 
 constexpr std::array<std::uint32_t, 2> kAccessoryTone{0xe84a5f, 0x3f8efc};
 
+std::vector<Vec2> StarOutline(Vec2 centre, float outer, float inner) {
+  std::vector<Vec2> points;
+  for (int corner = 0; corner < 10; ++corner) {
+    float angle = kTau * (0.25f + static_cast<float>(corner) / 10.0f);
+    float radius = corner % 2 == 0 ? outer : inner;
+    points.push_back(centre + Vec2{std::cos(angle), std::sin(angle)} * radius);
+  }
+  return points;
+}
+
+// The challenge modes' rewards (315 to 319) look like their shop icons; false for any other.
+bool PaintChallengeAccessory(FigureCanvas& canvas, int number) {
+  Vec2 top{0.24f, 0.86f};
+  switch (number) {
+    case 315: {  // a party cone with a pompom
+      Color cone = Hex(0xe6e27a);
+      Color stripe = Hex(0x6a9af0);
+      canvas.Triangle(top + Vec2{-0.1f, -0.02f}, top + Vec2{0.1f, -0.02f}, top + Vec2{0.0f, 0.24f}, cone);
+      canvas.Line(top + Vec2{-0.07f, 0.05f}, top + Vec2{0.07f, 0.05f}, 0.025f, stripe);
+      canvas.Line(top + Vec2{-0.04f, 0.13f}, top + Vec2{0.04f, 0.13f}, 0.02f, stripe);
+      canvas.Circle(top + Vec2{0.0f, 0.25f}, 0.035f, Hex(0xf5b820));
+      return true;
+    }
+    case 316:  // antennae with glowing tips
+      for (float side : {-1.0f, 1.0f}) {
+        Vec2 tip = top + Vec2{side * 0.11f, 0.2f};
+        canvas.Line(top + Vec2{side * 0.04f, 0.0f}, tip, 0.018f, Hex(0x5a4aa8));
+        canvas.Circle(tip, 0.05f, Hex(0x7cf25a, 0.3f));
+        canvas.Circle(tip, 0.032f, Hex(0x7cf25a));
+      }
+      return true;
+    case 317: {  // a little bat spreading its wings
+      Color wing = Hex(0x4a3060);
+      Vec2 body = top + Vec2{0.0f, 0.08f};
+      auto at = [body](float x, float y) { return body + Vec2{x, y} * 1.35f; };
+      for (float side : {-1.0f, 1.0f}) {
+        canvas.Polygon({at(0.0f, 0.02f), at(side * 0.08f, 0.07f), at(side * 0.17f, 0.05f), at(side * 0.13f, -0.02f),
+                        at(side * 0.09f, 0.0f), at(side * 0.05f, -0.04f)},
+                       wing);
+        canvas.Triangle(at(side * 0.01f, 0.04f), at(side * 0.035f, 0.09f), at(side * 0.04f, 0.03f),
+                        Lighter(wing, 0.15f));
+      }
+      canvas.Ellipse(body, Vec2{0.04f, 0.05f} * 1.35f, Lighter(wing, 0.15f));
+      for (float side : {-1.0f, 1.0f}) canvas.Circle(at(side * 0.015f, 0.015f), 0.012f, Hex(0xf8d040));
+      return true;
+    }
+    case 318: {  // earmuffs over both ears
+      Color band = Hex(0x4f7fb8);
+      canvas.Line({0.15f, 0.86f}, {0.23f, 0.99f}, 0.03f, band);
+      canvas.Line({0.23f, 0.99f}, {0.31f, 0.88f}, 0.03f, band);
+      for (Vec2 ear : {Vec2{0.15f, 0.85f}, Vec2{0.31f, 0.87f}}) {
+        canvas.Circle(ear, 0.078f, Hex(0x9cc4ec));
+        canvas.Circle(ear, 0.064f, Hex(0xf4f8ff));
+      }
+      return true;
+    }
+    case 319: {  // a starfish
+      Color coral = Hex(0xf5804a);
+      Vec2 centre = top + Vec2{0.0f, 0.08f};
+      canvas.Polygon(StarOutline(centre, 0.14f, 0.065f), Darker(coral, 0.75f));
+      canvas.Polygon(StarOutline(centre, 0.12f, 0.05f), coral);
+      canvas.Circle(centre, 0.025f, Lighter(coral, 0.4f));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void PaintAccessory(FigureCanvas& canvas, std::string_view skin) {
   int number = FigurePainter::SkinNumber(skin);
+  if (PaintChallengeAccessory(canvas, number)) return;
   int index = number >= 300 && number < 400 ? number - 300 : number;
   Color tone = Hex(kAccessoryTone[static_cast<std::size_t>(index / 8) % kAccessoryTone.size()]);
   Vec2 top{0.24f, 0.86f};

@@ -250,6 +250,9 @@ void ChallengePanel::OnBtnCloseClicked() {
   if (hopping_) return;
   Hide();
   DataManager::Instance()->challengeType = 0;
+  // The run controller took the mode from the data manager when the scene was loaded after a
+  // challenge run; the next run started from the home screen is a classic one.
+  if (GameController* controller = GameController::Instance.get()) controller->challengeType = 0;
   PlayTap();
   if (Character* character = RunCharacter()) character->gameObject()->SetActive(true);
   UIController* ui = UIController::Instance();

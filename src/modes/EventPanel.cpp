@@ -103,6 +103,7 @@ void EventPanel::BuildRows(const std::vector<BaseEventData>& goals) {
       engine::Destroy(object);
       return;
     }
+    row->goldLanding = goldLanding;
     row->SetData(goal);
     events.emplace_back(row);
   }

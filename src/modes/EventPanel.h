@@ -45,6 +45,8 @@ class EventPanel : public BasePanel {
   engine::Sprite halloweenEventBG;
   engine::Sprite christmasEventBG;
   std::vector<engine::Ref<EventUI>> events;
+  // Optional: a place above the popup that each row's claimed coins land on.
+  engine::Ref<engine::GameObject> goldLanding;
   DataManager* dataManager = nullptr;
   bool halloween = false;
   bool christmas = false;

@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/Inspector.h"
 #include "engine/Log.h"
+#include "engine/RectLayout.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
@@ -159,10 +160,21 @@ void EventUI::ClaimGold(int amount) {
   };
   engine::GameObject* from = checkIcon ? checkIcon.get() : gameObject();
   if (ui->goldPrefab) {
-    ui->SpawnGold(from, goldTxt->gameObject(), kGoldFlightSeconds, kGoldCoins, countUp);
+    ui->SpawnGold(from, CoinDestination(goldTxt->gameObject()), kGoldFlightSeconds, kGoldCoins, countUp);
   } else {
     countUp();
   }
+}
+
+// The top bar lies under the event popup: the coins fly to a place on the popup's layer put
+// over the gold counter.
+engine::GameObject* EventUI::CoinDestination(engine::GameObject* goldTxt) {
+  if (!goldLanding) return goldTxt;
+  engine::Vec2 goal = engine::RectLayout::CanvasRect(*goldTxt).center();
+  engine::Vec2 now = engine::RectLayout::CanvasRect(*goldLanding).center();
+  engine::Vec2& position = goldLanding->transform().rect.anchoredPosition;
+  position = {position.x + goal.x - now.x, position.y + goal.y - now.y};
+  return goldLanding.get();
 }
 
 void EventUI::ClaimItem(int itemId) {

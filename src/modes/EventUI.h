@@ -29,6 +29,9 @@ class EventUI : public engine::Component {
   engine::Ref<engine::Button> claimBtn;
   engine::Ref<engine::Button> goBtn;
   engine::Ref<engine::GameObject> checkIcon;
+  // Optional, given by the event panel: where the claimed gold's coins land, on the panel's
+  // own layer, so they fly above the popup.
+  engine::Ref<engine::GameObject> goldLanding;
   bool hasDoneEvent = false;
 
   void SetData(const BaseEventData& eventData);
@@ -43,6 +46,7 @@ class EventUI : public engine::Component {
   void ShowState(bool claimed);
   void BindButtons();
   void ClaimGold(int amount);
+  engine::GameObject* CoinDestination(engine::GameObject* goldTxt);
   void ClaimItem(int itemId);
 
   // The goal the buttons act on: the last one given to SetData.

@@ -540,4 +540,5 @@ void Character::Inspect(engine::Inspector& inspector) {
     inspector.Field("gravityScale", rb->gravityScale());
   }
   inspector.Field("animation", anim ? anim->currentAnimation() : std::string());
+  inspector.Field("accessory", static_cast<engine::Component*>(accessory.get()));
 }

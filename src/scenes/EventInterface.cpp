@@ -171,5 +171,6 @@ void BuildEventPanel(UIController& controller, GameObject* popupLayer) {
   panel->backButton = frame.close;
   // The close button draws above the banner and the list.
   if (frame.close) frame.close->gameObject()->SetAsLastSibling();
+  panel->goldLanding = ui::CreateUIObject("GoldLanding", frame.holder, ui::kCenter, ui::kCenter, {}, {96.0f, 96.0f});
   controller.eventPanel = panel;
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "common/GameAssets.h"
@@ -9,10 +13,13 @@
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/FigureDescription.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
@@ -64,6 +71,16 @@ class ChallengeScreensTest : public ::testing::Test {
 
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) engine_->Step(kFrame);
+  }
+  // The scene loaded again, as after a run; the data manager lives on.
+  void ReloadScene() {
+    ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
+    Step(3);
+    ui = UIController::Instance();
+    selector = static_cast<SelectChallengePanel*>(ui->selectChallengePanel.get());
+    path = static_cast<ChallengePanel*>(ui->challengePanel.get());
+    selector->showAnim = false;
+    path->showAnim = false;
   }
   void StepSeconds(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
 
@@ -178,6 +195,71 @@ TEST_F(ChallengeScreensTest, MilestoneLevelsAwardTheModesItemsAndTheLastOneOnlyO
   }
   data->playerData.unlockedSpaceLevel = 3;
   EXPECT_EQ(challenge_modes::MilestoneReward(*data, 1, 3)->name, "tofu_19");
+}
+
+// Each milestone of each mode hands out an item of its own that works for real: the path and
+// the shop show its icon, an accessory is drawn on the capybara, a theme has its run
+// background and fountain. And every item the shop says challenges unlock is one of them.
+TEST_F(ChallengeScreensTest, EveryMilestoneOfEveryModeAwardsACompleteItemOfItsOwn) {
+  auto pictured = [](const std::vector<engine::Sprite>& pictures, const std::string& name) {
+    return std::any_of(pictures.begin(), pictures.end(), [&](const engine::Sprite& picture) {
+      return picture.loaded() && std::filesystem::path(picture.name()).filename() == name;
+    });
+  };
+  engine::FigureDescription accessories = engine::FigureDescription::Load("accessory");
+  std::set<int> awarded;
+  for (int type = 1; type <= challenge_modes::kModeCount; ++type) {
+    for (std::size_t k = 0; k < std::size(challenge_modes::kMilestoneLevels); ++k) {
+      int level = challenge_modes::kMilestoneLevels[k];
+      challenge_modes::ProgressOf(*data, type) = level;
+      std::optional<ItemData> item = challenge_modes::MilestoneReward(*data, type, level);
+      ASSERT_TRUE(item) << "mode " << type << " level " << level;
+      std::string what = "mode " + std::to_string(type) + " level " + std::to_string(level) + ": " + item->name;
+      EXPECT_EQ(item->type, challenge_modes::kMilestoneItems[k]) << what;
+      EXPECT_TRUE(awarded.insert(item->id).second) << what << " is awarded twice";
+      EXPECT_FALSE(item->displayname.empty()) << what;
+      EXPECT_TRUE(pictured(data->itemsImg, item->name)) << what << " has no shop icon";
+      if (item->type == ItemType::AccessorySkin) {
+        EXPECT_TRUE(accessories.HasSkin(item->name)) << what << " is not drawn on the capybara";
+      }
+      if (item->type == ItemType::Theme) {
+        EXPECT_TRUE(pictured(data->themeImg, item->name)) << what << " has no run background";
+        EXPECT_TRUE(pictured(data->fountains, item->name)) << what << " has no fountain";
+      }
+    }
+    challenge_modes::ProgressOf(*data, type) = 1;
+    selector->ShowChallengePanel(type);
+    Step(1);
+    for (const auto& icon : path->rewardIcons) EXPECT_TRUE(icon->sprite.loaded()) << "mode " << type;
+    path->OnBtnCloseClicked();
+    Step(1);
+  }
+  for (const ItemData& item : data->itemDatas) {
+    if (item.unlocktype != ItemUnlockType::Challenge) continue;
+    EXPECT_TRUE(awarded.count(item.id)) << item.name << " is shown as won in challenges, but no milestone awards it";
+  }
+}
+
+// The scene comes back after a challenge run with the mode still chosen, and the run
+// controller takes it then; a run the player starts from the home screen after leaving the
+// path is a classic one all the same, with its score and its blocks.
+TEST_F(ChallengeScreensTest, ARunStartedAtHomeAfterLeavingThePathIsAClassicOne) {
+  data->challengeType = 3;
+  ReloadScene();
+  ASSERT_TRUE(path->IsShowing());
+  path->OnBtnCloseClicked();
+  Step(2);
+  selector->closeButton->Click();
+  StepSeconds(0.6);
+  ASSERT_TRUE(ui->homeScreenPanel->IsShowing());
+  GameController* controller = GameController::Instance.get();
+  std::size_t tower = controller->blocks.size();
+  ui->homeScreenPanel->startBtn->Click();
+  StepSeconds(controller->delayStart + 0.5);
+  EXPECT_EQ(controller->challengeType, 0);
+  EXPECT_FALSE(controller->challengeData);
+  EXPECT_TRUE(controller->scoreText->gameObject()->activeSelf());
+  EXPECT_GT(controller->blocks.size(), tower) << "the first block slides in";
 }
 
 TEST_F(ChallengeScreensTest, StartingTheCurrentMilestoneLevelCarriesItsReward) {

@@ -20,8 +20,10 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Random.h"
+#include "engine/RectLayout.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
+#include "engine/Transform.h"
 #include "engine/UIBuild.h"
 #include "engine/WallClock.h"
 #include "modes/EventPanel.h"
@@ -189,6 +191,47 @@ TEST_F(EventPanelTest, AGoldGoalPaysOnceHoweverLongThePanelWasOpenAndHoweverOfte
   EXPECT_FALSE(Shown(Row(0).claimBtn.get()));
   panel->Hide();
   EXPECT_FALSE(Badge());
+}
+
+// The top bar lies under the popup's layer: coins flying to its own gold label would be hidden
+// by the popup all the way.
+TEST_F(EventPanelTest, ClaimedGoldFliesAboveThePopupOntoTheTopBarsCounter) {
+  Build(kChristmasDay, {Goal(2, EventType::TotalScore, 30, RewardType::Coin, 80)});
+  ui->goldPrefab = std::make_shared<engine::Prefab>(engine::Prefab{"Coin", [](engine::GameObject& root) {
+                                                                     root.transform().isRect = true;
+                                                                     root.transform().rect.sizeDelta = {80.0f, 80.0f};
+                                                                     engine::ui::AddImage(&root);
+                                                                   }});
+  data->playerData.gold = 15;
+  data->TrackGameEvent(EventType::TotalScore, 40);
+  panel->Show();
+  Step(1);
+  Row(0).claimBtn->Click();
+  Step(1);
+
+  engine::GameObject* landing = panel->goldLanding.get();
+  ASSERT_NE(landing, nullptr);
+  int flying = 0;
+  for (const auto& coin : landing->children()) flying += coin->activeSelf() ? 1 : 0;
+  EXPECT_EQ(flying, EventUI::kGoldCoins);
+  engine::GameObject* holder = panel->gameObject()->parent();
+  ASSERT_EQ(landing->parent(), holder) << "on the popup's own layer";
+  auto index = [holder](const engine::GameObject* child) {
+    const auto& children = holder->children();
+    return std::find_if(children.begin(), children.end(), [child](const auto& c) { return c.get() == child; }) -
+           children.begin();
+  };
+  EXPECT_GT(index(landing), index(panel->gameObject())) << "drawn after the popup, so over it";
+  engine::Vec2 goal = engine::RectLayout::CanvasRect(*ui->topbarPanel->goldTxt->gameObject()).center();
+  engine::Vec2 lands = engine::RectLayout::CanvasRect(*landing).center();
+  EXPECT_NEAR(lands.x, goal.x, 0.5f);
+  EXPECT_NEAR(lands.y, goal.y, 0.5f);
+
+  StepSeconds(4.0);
+  EXPECT_EQ(Text(ui->topbarPanel->goldTxt), "95") << "the counter counts up once the coins land";
+  flying = 0;
+  for (const auto& coin : landing->children()) flying += coin->activeSelf() ? 1 : 0;
+  EXPECT_EQ(flying, 0);
 }
 
 TEST_F(EventPanelTest, SkinGoalsAreHandedToTheRewardPanelAndAMissingItemIsOneErrorLine) {
