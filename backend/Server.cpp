@@ -91,6 +91,12 @@ void Configure(HttpServer& http, const ConnectionLimits& limits) {
       [](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
         try {
           std::rethrow_exception(error);
+        } catch (const StoreUnavailable& e) {
+          Log()->debug("{} {} answered 503: {}", request.method, request.path, e.what());
+          response.status = 503;
+          response.set_header("Retry-After", "1");
+          response.set_content(R"({"error": "the database is unavailable, try again later"})", "application/json");
+          return;
         } catch (const std::exception& e) {
           Log()->error("{} {} failed: {}", request.method, request.path, e.what());
         } catch (...) {
@@ -159,9 +165,13 @@ struct Server::Running {
 namespace {
 
 std::unique_ptr<Storage> OpenStorage(const ServerOptions& options) {
-  const StorageOptions storageOptions{options.durableWrites, options.moveDamagedDatabaseAside};
+  const StorageOptions storageOptions{options.durableWrites, options.moveDamagedDatabaseAside, options.databasePool,
+                                      options.databasePasswordFile};
   try {
-    return std::make_unique<Storage>(options.databasePath, storageOptions);
+    return Storage::Open(options.databasePath, storageOptions);
+  } catch (const NewerSchema& newer) {
+    Log()->error("backend not started: {}", newer.what());
+    return nullptr;
   } catch (const DamagedDatabase& damage) {
     if (!options.moveDamagedDatabaseAside) {
       Log()->error("backend not started: the database {} is damaged ({}); it is left as it is", options.databasePath,
@@ -176,7 +186,7 @@ std::unique_ptr<Storage> OpenStorage(const ServerOptions& options) {
       return nullptr;
     }
     try {
-      auto fresh = std::make_unique<Storage>(options.databasePath, storageOptions);
+      auto fresh = Storage::Open(options.databasePath, storageOptions);
       Log()->error("the database {} was damaged ({}); kept as {}, starting with a new one", options.databasePath,
                    damage.what(), aside->string());
       return fresh;

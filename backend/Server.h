@@ -10,11 +10,15 @@ class Storage;
 struct ServerOptions {
   std::string address = "127.0.0.1";
   int port = 0;              // 0: any free port, see Server::Port
-  std::string databasePath;  // SQLite file, created when missing
+  std::string databasePath;  // SQLite file, created when missing, or a postgresql:// URL
   std::string configPath;    // operator's JSON configuration; empty: none
   // SQLite synchronous=FULL: an answered write survives a power loss. NORMAL (false) is
   // faster but may lose the last writes already answered.
   bool durableWrites = true;
+  // PostgreSQL: connections to the database kept open at most, and a file whose first line
+  // is the password (empty: the URL's, or libpq's PGPASSFILE).
+  int databasePool = 16;
+  std::string databasePasswordFile;
   // A database file that is not a database, or is corrupt, is kept under a timestamped
   // name and a new one started (the game's own database). Otherwise the server refuses
   // to start and leaves the file alone (an operator's).
@@ -24,8 +28,9 @@ struct ServerOptions {
   int workerThreads = 64;
 };
 
-// The game's backend: one HTTP server over SQLite, serving from a pool of threads in the
-// background. The game embeds it on a loopback port; capybara-backend runs it alone.
+// The game's backend: one HTTP server over its store (SQLite or PostgreSQL), serving from a
+// pool of threads in the background. The game embeds it on a loopback port;
+// capybara-backend runs it alone, or several of them over one PostgreSQL database.
 class Server {
  public:
   explicit Server(ServerOptions options);

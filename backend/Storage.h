@@ -4,11 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,9 +26,16 @@ struct StoredEvent {
   AnalyticsEvent event;
 };
 
+constexpr int kDefaultPoolSize = 16;
+constexpr int kLargestPoolSize = 500;
+
 struct StorageOptions {
-  bool durableWrites = true;    // synchronous=FULL rather than NORMAL
-  bool checkIntegrity = false;  // run a quick integrity check when opening
+  bool durableWrites = true;        // SQLite synchronous=FULL, PostgreSQL synchronous_commit=on
+  bool checkIntegrity = false;      // SQLite: run a quick integrity check when opening
+  int poolSize = kDefaultPoolSize;  // PostgreSQL: connections kept open at most
+  // PostgreSQL: a file whose first line is the password. Empty: the URL's password, or
+  // libpq's own PGPASSFILE (~/.pgpass).
+  std::string passwordFile;
 };
 
 // The file is not an SQLite database, or a damaged one.
@@ -40,64 +44,49 @@ class DamagedDatabase : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The backend's SQLite database: users (with only a hash of their token), documents of
-// collection "data" and analytics events. Two connections, each serialised by a mutex: one
-// writes, one reads (the write-ahead log lets reads go on during a commit); every
-// statement is prepared once and bound, never assembled from input. Failures throw
-// std::runtime_error.
-//
-// Writes from many threads (users, documents, events) are committed in groups: a writer
-// that finds no commit in progress writes everything queued in one transaction, each write
-// in a savepoint of its own so that one failure undoes only that write, while the others
-// wait for theirs. Each call returns only once its write is committed, so with durable
-// writes one disk flush serves a whole group.
+// The database was made by a newer backend: it is refused and left as it is.
+class NewerSchema : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The database server cannot be reached just now (connection lost, server restarting);
+// the request may be sent again later. The store reconnects by itself.
+class StoreUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The backend's store: users (with only a hash of their token), documents of collection
+// "data" and analytics events. Every call is safe from many threads and returns only once
+// its write is committed. Failures throw std::runtime_error (StoreUnavailable when the
+// database server is away).
 class Storage {
  public:
-  // Throws DamagedDatabase when the file is not a database or is corrupt, and
-  // std::runtime_error for other failures.
-  explicit Storage(const std::string& path, StorageOptions options = {});
-  ~Storage();
-  Storage(const Storage&) = delete;
-  Storage& operator=(const Storage&) = delete;
+  virtual ~Storage() = default;
 
-  void AddUser(const std::string& uid, const std::string& tokenHash);
-  std::optional<std::string> UidForTokenHash(const std::string& tokenHash);
+  // Opens the store `location` names: a "postgresql://" or "postgres://" URL means
+  // PostgreSQL, anything else an SQLite file. Creates or migrates the schema; throws
+  // DamagedDatabase, NewerSchema or std::runtime_error (with no password in it).
+  static std::unique_ptr<Storage> Open(const std::string& location, const StorageOptions& options);
 
-  void PutDocument(const Document& document);
+  virtual void AddUser(const std::string& uid, const std::string& tokenHash) = 0;
+  virtual std::optional<std::string> UidForTokenHash(const std::string& tokenHash) = 0;
+
+  virtual void PutDocument(const Document& document) = 0;
   // Writes many documents in one transaction.
-  void PutDocuments(const std::vector<Document>& documents);
-  std::optional<Document> GetDocument(const std::string& uid);
+  virtual void PutDocuments(const std::vector<Document>& documents) = 0;
+  virtual std::optional<Document> GetDocument(const std::string& uid) = 0;
   // The documents with the highest scores, highest first; equal scores by uid.
-  std::vector<Document> TopDocuments(int limit);
+  virtual std::vector<Document> TopDocuments(int limit) = 0;
 
   // Stores a batch of events in one transaction, all or none.
-  void AddEvents(const std::string& uid, std::int64_t timeMs, const std::vector<AnalyticsEvent>& events);
-  std::vector<StoredEvent> EventsOf(const std::string& uid);
+  virtual void AddEvents(const std::string& uid, std::int64_t timeMs, const std::vector<AnalyticsEvent>& events) = 0;
+  virtual std::vector<StoredEvent> EventsOf(const std::string& uid) = 0;
 
-  // Whether every commit is flushed to the disk (synchronous=FULL or stronger), as
-  // SQLite itself reports it.
-  bool SyncsEveryCommit();
-
- private:
-  struct Connection;
-
-  struct PendingWrite;
-
-  void WriteDocumentLocked(const Document& document);
-  void AddEventsLocked(const std::string& uid, std::int64_t timeMs, const std::vector<AnalyticsEvent>& events);
-  // Runs `write` (statements on the connection) in the next group commit.
-  void CommitInGroup(const std::function<void()>& write);
-  void CommitGroup(const std::vector<PendingWrite*>& group);
-
-  std::mutex writeMutex;  // the writing connection
-  std::mutex readMutex;   // the reading connection
-
-  std::mutex queueMutex;  // the fields below
-  std::condition_variable groupCommitted;
-  std::vector<PendingWrite*> queuedWrites;
-  bool committing = false;
-  std::unique_ptr<Connection> writer;
-  std::unique_ptr<Connection> reader;
+  // Whether every commit is flushed to the disk before it is answered, as the database
+  // itself reports it.
+  virtual bool SyncsEveryCommit() = 0;
 };
 
 }  // namespace backend

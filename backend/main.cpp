@@ -1,7 +1,9 @@
 // capybara-backend: the game's online services as a standalone server.
 
+#include "backend/DatabaseUrl.h"
 #include "backend/Log.h"
 #include "backend/Server.h"
+#include "backend/Storage.h"
 
 #include <spdlog/spdlog.h>
 
@@ -23,10 +25,19 @@ leaderboard documents, analytics, IP geolocation and the connectivity probe.
 Options:
   --address ADDRESS   address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)
   --port PORT         TCP port to listen on, 0 for any free port (default 8080)
-  --database PATH     SQLite database file, created when missing (default capybara-backend.db);
-                      a file that is not a sound database stops the server, untouched
+  --database WHERE    an SQLite database file, created when missing (default capybara-backend.db;
+                      a file that is not a sound database stops the server, untouched), or a
+                      PostgreSQL URL postgresql://USER@HOST:PORT/DATABASE (or postgres://...),
+                      shared by any number of instances; the schema is made or migrated at start
+                      and a newer one than this server knows is refused, untouched
+  --database-password-file PATH
+                      PostgreSQL: the password is the file's first line (rather than in the URL;
+                      without either, libpq's PGPASSFILE or ~/.pgpass is read)
+  --db-pool N         PostgreSQL: connections to the database kept open at most, 1 to 500
+                      (default 16); while it is away requests that need it are answered 503
   --synchronous MODE  full (default): a write is answered only once it is on the disk;
                       normal: faster, but a power loss may drop the last answered writes
+                      (PostgreSQL: synchronous_commit off)
   --config PATH       operator's JSON configuration file:
                         {"values": {"KEY": VALUE, ...},
                          "geo": {"default": {"geoplugin_countryCode": "...", ...},
@@ -83,6 +94,14 @@ bool ReadArguments(int argc, char** argv, backend::ServerOptions& options, bool&
       }
     } else if (flag == "--database") {
       options.databasePath = value;
+    } else if (flag == "--database-password-file") {
+      options.databasePasswordFile = value;
+    } else if (flag == "--db-pool") {
+      if (!ReadWhole(value, 1, backend::kLargestPoolSize, options.databasePool)) {
+        std::fprintf(stderr, "capybara-backend: --db-pool takes 1 to %d, not \"%s\"\n", backend::kLargestPoolSize,
+                     value.c_str());
+        return false;
+      }
     } else if (flag == "--config") {
       options.configPath = value;
     } else if (flag == "--synchronous") {
@@ -112,6 +131,10 @@ int main(int argc, char** argv) {
   if (help) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (!options.databasePasswordFile.empty() && !backend::DatabaseUrl::IsPostgres(options.databasePath)) {
+    std::fputs("capybara-backend: --database-password-file needs a PostgreSQL URL as --database\n", stderr);
+    return 2;
   }
 
   // Block the stop signals before any thread starts so only sigwait receives them.

@@ -12,7 +12,7 @@
 #include "backend/RemoteValues.h"
 #include "backend/Secrets.h"
 #include "backend/Server.h"
-#include "backend/Storage.h"
+#include "backend/SqliteStorage.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -263,7 +263,7 @@ std::vector<backend::Document> ManyDocuments(int count) {
 void BM_RankingDataOverAMillionDocuments(benchmark::State& state) {
   backend::Log()->set_level(spdlog::level::warn);
   TempFolder folder;
-  backend::Storage storage((folder.path / "bench.db").string());
+  backend::SqliteStorage storage((folder.path / "bench.db").string());
   storage.PutDocuments(ManyDocuments(kRankedDocuments));
   std::size_t bytes = 0;
   for (auto _ : state) {

@@ -23,7 +23,7 @@
 #include "backend/RequestFramer.h"
 #include "backend/RequestHandlers.h"
 #include "backend/ServerConfig.h"
-#include "backend/Storage.h"
+#include "backend/SqliteStorage.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ Backend& TheBackend() {
     made->config = backend::ServerConfig::Parse(kConfig);
     backend::StorageOptions options;
     options.durableWrites = false;
-    made->storage = std::make_unique<backend::Storage>((made->folder / "backend.sqlite3").string(), options);
+    made->storage = std::make_unique<backend::SqliteStorage>((made->folder / "backend.sqlite3").string(), options);
     made->handlers = std::make_unique<backend::RequestHandlers>(made->config, *made->storage);
     made->dispatcher =
         std::make_unique<Dispatcher>(*made->handlers, made->config.limits.connections.framing.maxBodyBytes);

@@ -1,4 +1,4 @@
-#include "BackendFixture.h"
+#include "StoreFixture.h"
 
 #include "backend/Storage.h"
 
@@ -7,9 +7,14 @@
 namespace backend_test {
 namespace {
 
-class AnalyticsTest : public BackendTest {
+class AnalyticsTest : public StoreTest {
  protected:
-  void SetUp() override { StartServer(); }
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (!NoStore()) {
+      StartServer();
+    }
+  }
 
   int PostEvents(const std::string& body, const httplib::Headers& headers) {
     auto result = client->Post("/v1/analytics/events", headers, body, "application/json");
@@ -17,7 +22,9 @@ class AnalyticsTest : public BackendTest {
   }
 };
 
-TEST_F(AnalyticsTest, EventsAreStoredWithUserTimeAndTypedParams) {
+INSTANTIATE_TEST_SUITE_P(Stores, AnalyticsTest, EveryStore(), StoreName);
+
+TEST_P(AnalyticsTest, EventsAreStoredWithUserTimeAndTypedParams) {
   const Credentials user = SignIn();
   const auto before =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -49,7 +56,7 @@ TEST_F(AnalyticsTest, EventsAreStoredWithUserTimeAndTypedParams) {
   }
 }
 
-TEST_F(AnalyticsTest, RefusedBatchesStoreNothing) {
+TEST_P(AnalyticsTest, RefusedBatchesStoreNothing) {
   const Credentials user = SignIn();
   const std::string valid = R"({"events": [{"name": "level_start", "params": {"level": "1"}}]})";
   const std::vector<std::tuple<const char*, std::string, httplib::Headers, int>> cases = {

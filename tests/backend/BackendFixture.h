@@ -216,7 +216,7 @@ class BackendTest : public ::testing::Test {
     backend::ServerOptions options;
     options.address = "127.0.0.1";
     options.port = 0;
-    options.databasePath = (folder.path / "backend.db").string();
+    options.databasePath = databaseLocation.empty() ? (folder.path / "backend.db").string() : databaseLocation;
     options.configPath = hasConfig ? ConfigPath() : std::string();
     server = std::make_unique<backend::Server>(options);
     ASSERT_TRUE(server->Start());
@@ -277,6 +277,7 @@ class BackendTest : public ::testing::Test {
   std::string ConfigPath() const { return (folder.path / "config.json").string(); }
 
   TempFolder folder;
+  std::string databaseLocation;  // empty: an SQLite file in `folder`
   bool hasConfig = false;
   std::unique_ptr<backend::Server> server;
   std::unique_ptr<httplib::Client> client;

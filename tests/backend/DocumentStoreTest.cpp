@@ -1,4 +1,4 @@
-#include "BackendFixture.h"
+#include "StoreFixture.h"
 
 #include <fstream>
 #include <functional>
@@ -8,12 +8,19 @@
 namespace backend_test {
 namespace {
 
-class DocumentStoreTest : public BackendTest {
+class DocumentStoreTest : public StoreTest {
  protected:
-  void SetUp() override { StartServer(); }
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (!NoStore()) {
+      StartServer();
+    }
+  }
 };
 
-TEST_F(DocumentStoreTest, SignInGivesDistinctUsersWithLongHexTokens) {
+INSTANTIATE_TEST_SUITE_P(Stores, DocumentStoreTest, EveryStore(), StoreName);
+
+TEST_P(DocumentStoreTest, SignInGivesDistinctUsersWithLongHexTokens) {
   const Credentials first = SignIn();
   const Credentials second = SignIn();
   EXPECT_NE(first.uid, second.uid);
@@ -24,7 +31,7 @@ TEST_F(DocumentStoreTest, SignInGivesDistinctUsersWithLongHexTokens) {
 }
 
 // Some HTTP clients send a POST without a body and without a Content-Length header.
-TEST_F(DocumentStoreTest, SignInWithoutContentLengthReadsAnEmptyBody) {
+TEST_P(DocumentStoreTest, SignInWithoutContentLengthReadsAnEmptyBody) {
   for (const char* head :
        {"POST /v1/auth/anonymous HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
         "POST /v1/auth/anonymous HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n\r\n",
@@ -39,7 +46,7 @@ TEST_F(DocumentStoreTest, SignInWithoutContentLengthReadsAnEmptyBody) {
   }
 }
 
-TEST_F(DocumentStoreTest, OwnDocumentIsWrittenWholeAndReadBack) {
+TEST_P(DocumentStoreTest, OwnDocumentIsWrittenWholeAndReadBack) {
   const Credentials user = SignIn();
   EXPECT_EQ(Get(user.uid), nullptr);
 
@@ -50,7 +57,7 @@ TEST_F(DocumentStoreTest, OwnDocumentIsWrittenWholeAndReadBack) {
   EXPECT_EQ(Get(user.uid), replaced);
 }
 
-TEST_F(DocumentStoreTest, UnknownDocumentIs404) {
+TEST_P(DocumentStoreTest, UnknownDocumentIs404) {
   auto result = client->Get("/v1/documents/data/nobody");
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 404);
@@ -122,7 +129,7 @@ std::vector<RefusedWrite> RefusedWrites() {
   };
 }
 
-TEST_F(DocumentStoreTest, RefusedWritesLeaveTheStoredDocumentUnchanged) {
+TEST_P(DocumentStoreTest, RefusedWritesLeaveTheStoredDocumentUnchanged) {
   const Credentials victim = SignIn();
   const Credentials other = SignIn();
   const nlohmann::json original = DocumentFor(victim.uid, 42, "Owner");
@@ -135,14 +142,14 @@ TEST_F(DocumentStoreTest, RefusedWritesLeaveTheStoredDocumentUnchanged) {
   }
 }
 
-TEST_F(DocumentStoreTest, NamesInAnyScriptAreKeptAsSent) {
+TEST_P(DocumentStoreTest, NamesInAnyScriptAreKeptAsSent) {
   const Credentials user = SignIn();
   const nlohmann::json document = DocumentFor(user.uid, 12, "Cápy 水豚 ✨ كابي");
   ASSERT_EQ(Put(user.uid, document.dump(), Bearer(user.token)), 200);
   EXPECT_EQ(Get(user.uid), document);
 }
 
-TEST_F(DocumentStoreTest, RefusalsCarryAnErrorText) {
+TEST_P(DocumentStoreTest, RefusalsCarryAnErrorText) {
   const Credentials user = SignIn();
   auto result = client->Put(("/v1/documents/data/" + user.uid).c_str(), Bearer(user.token), "{}", "application/json");
   ASSERT_TRUE(result);
@@ -150,11 +157,16 @@ TEST_F(DocumentStoreTest, RefusalsCarryAnErrorText) {
   EXPECT_FALSE(nlohmann::json::parse(result->body).at("error").get<std::string>().empty());
 }
 
-TEST_F(DocumentStoreTest, TokensAreStoredOnlyAsHashes) {
+TEST_P(DocumentStoreTest, TokensAreStoredOnlyAsHashes) {
   const Credentials user = SignIn();
   server->Stop();
-  std::ifstream database(folder.path / "backend.db", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(database)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (schema) {
+    bytes = QueryStore("SELECT string_agg(u::text, ' ') FROM users u");
+  } else {
+    std::ifstream database(folder.path / "backend.db", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(database), std::istreambuf_iterator<char>());
+  }
   ASSERT_NE(bytes.find(user.uid), std::string::npos);
   EXPECT_EQ(bytes.find(user.token), std::string::npos);
 }

@@ -1,4 +1,4 @@
-#include "BackendFixture.h"
+#include "StoreFixture.h"
 
 #include "backend/Log.h"
 
@@ -9,9 +9,11 @@
 namespace backend_test {
 namespace {
 
-using RemoteConfigTest = BackendTest;
+using RemoteConfigTest = StoreTest;
 
-TEST_F(RemoteConfigTest, TextValuesAsTheyStandOtherValuesAsCompactJson) {
+INSTANTIATE_TEST_SUITE_P(Stores, RemoteConfigTest, EveryStore(), StoreName);
+
+TEST_P(RemoteConfigTest, TextValuesAsTheyStandOtherValuesAsCompactJson) {
   WriteConfig(R"({"values": {
         "AdConfigParam": {"blockCount": 12, "showAppOpen": true},
         "TestDevices": ["A1", "B2"],
@@ -32,7 +34,7 @@ TEST_F(RemoteConfigTest, TextValuesAsTheyStandOtherValuesAsCompactJson) {
   }
 }
 
-TEST_F(RemoteConfigTest, RankingDataIsTheTop50ByScoreOfTheStoredDocuments) {
+TEST_P(RemoteConfigTest, RankingDataIsTheTop50ByScoreOfTheStoredDocuments) {
   WriteConfig(kManySignInsConfig);
   StartServer();
   std::vector<Credentials> users;
@@ -59,12 +61,12 @@ TEST_F(RemoteConfigTest, RankingDataIsTheTop50ByScoreOfTheStoredDocuments) {
   }
 }
 
-TEST_F(RemoteConfigTest, RankingDataIsEmptyListWithoutDocuments) {
+TEST_P(RemoteConfigTest, RankingDataIsEmptyListWithoutDocuments) {
   StartServer();
   EXPECT_EQ(RemoteValues().at("RankingData"), "[]");
 }
 
-TEST_F(RemoteConfigTest, PinnedRankingDataWinsOverTheComputedOne) {
+TEST_P(RemoteConfigTest, PinnedRankingDataWinsOverTheComputedOne) {
   WriteConfig(R"({"values": {"RankingData": [{"uid": "pinned", "score": 1}]}})");
   StartServer();
   const Credentials user = SignIn();
@@ -73,7 +75,7 @@ TEST_F(RemoteConfigTest, PinnedRankingDataWinsOverTheComputedOne) {
   EXPECT_EQ(RemoteValues().at("RankingData"), R"([{"score":1,"uid":"pinned"}])");
 }
 
-TEST_F(RemoteConfigTest, MalformedFilesFallBackToDefaultsWithALogLine) {
+TEST_P(RemoteConfigTest, MalformedFilesFallBackToDefaultsWithALogLine) {
   const std::string deep = std::string(100, '[') + std::string(100, ']');
   const std::vector<std::pair<std::string, std::string>> files = {
       {"not JSON", "{\"values\": {"},
@@ -94,7 +96,7 @@ TEST_F(RemoteConfigTest, MalformedFilesFallBackToDefaultsWithALogLine) {
   }
 }
 
-TEST_F(RemoteConfigTest, ExampleConfigurationIsServedWithoutComplaint) {
+TEST_P(RemoteConfigTest, ExampleConfigurationIsServedWithoutComplaint) {
   const auto sourceRoot = std::filesystem::path(CAPY_TEST_DATA_DIR).parent_path().parent_path();
   std::ifstream example(sourceRoot / "backend" / "config.example.json");
   ASSERT_TRUE(example);
@@ -109,7 +111,7 @@ TEST_F(RemoteConfigTest, ExampleConfigurationIsServedWithoutComplaint) {
   }
 }
 
-TEST_F(RemoteConfigTest, MissingFileIsLoggedAndTheServerStillStarts) {
+TEST_P(RemoteConfigTest, MissingFileIsLoggedAndTheServerStillStarts) {
   CapturedLog log;
   hasConfig = true;  // points at a file that was never written
   StartServer();

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "backend/DatabaseUrl.h"
+#include "backend/Storage.h"
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+class PostgresPool;
+
+// The backend's store in a PostgreSQL database, shared by any number of backend instances:
+// users with their token hashes, documents of collection "data" (ranked by an index on the
+// score), and analytics events in a table partitioned by day. Every statement is prepared
+// on each connection and bound, never assembled from input; each call is one statement
+// (one transaction) unless it says otherwise, and returns once it has committed.
+//
+// A document write is one upsert under the row's lock, so concurrent writes of one user,
+// from any instance, leave the one that committed last, and a write is answered only after
+// its commit.
+//
+// The schema is created or migrated at start, under an advisory lock so that instances
+// starting together take turns; its version is kept in table schema_version, and a newer
+// one than this backend knows is refused before anything is written.
+class PostgresStorage final : public Storage {
+ public:
+  // Connects (throws std::runtime_error when the URL does not parse, the password file
+  // cannot be read, or the server cannot be reached or refuses the login; NewerSchema for
+  // a newer schema), then migrates. No message carries the password.
+  PostgresStorage(DatabaseUrl url, const StorageOptions& options);
+  ~PostgresStorage() override;
+  PostgresStorage(const PostgresStorage&) = delete;
+  PostgresStorage& operator=(const PostgresStorage&) = delete;
+
+  void AddUser(const std::string& uid, const std::string& tokenHash) override;
+  std::optional<std::string> UidForTokenHash(const std::string& tokenHash) override;
+
+  void PutDocument(const Document& document) override;
+  void PutDocuments(const std::vector<Document>& documents) override;
+  std::optional<Document> GetDocument(const std::string& uid) override;
+  std::vector<Document> TopDocuments(int limit) override;
+
+  void AddEvents(const std::string& uid, std::int64_t timeMs, const std::vector<AnalyticsEvent>& events) override;
+  std::vector<StoredEvent> EventsOf(const std::string& uid) override;
+
+  // synchronous_commit is not off and the server flushes its log.
+  bool SyncsEveryCommit() override;
+
+ private:
+  // Makes sure the events partition of `day` ("YYYY-MM-DD") exists, once per day.
+  void EnsurePartition(const std::string& day);
+
+  std::unique_ptr<PostgresPool> pool;
+
+  std::mutex daysMutex;
+  std::set<std::string> partitionedDays;
+};
+
+}  // namespace backend
