@@ -481,4 +481,10 @@ bool PostgresStorage::SyncsEveryCommit() {
   return Run(lease, *pool, "syncs_every_commit", {}).Text(0, 0) == "t";
 }
 
+void EnablePostgresStore() {
+  Storage::SetPostgresOpener([](const std::string& url, const StorageOptions& options) -> std::unique_ptr<Storage> {
+    return std::make_unique<PostgresStorage>(DatabaseUrl(url), options);
+  });
+}
+
 }  // namespace backend

@@ -13,6 +13,9 @@ namespace backend {
 
 class PostgresPool;
 
+// Lets Storage::Open take PostgreSQL URLs in this program.
+void EnablePostgresStore();
+
 // The backend's store in a PostgreSQL database, shared by any number of backend instances:
 // users with their token hashes, documents of collection "data" (ranked by an index on the
 // score), and analytics events in a table partitioned by day. Every statement is prepared

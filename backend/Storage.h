@@ -67,8 +67,15 @@ class Storage {
 
   // Opens the store `location` names: a "postgresql://" or "postgres://" URL means
   // PostgreSQL, anything else an SQLite file. Creates or migrates the schema; throws
-  // DamagedDatabase, NewerSchema or std::runtime_error (with no password in it).
+  // DamagedDatabase, NewerSchema or std::runtime_error (with no password in it). A URL is
+  // refused by a program that has not called EnablePostgresStore (PostgresStorage.h).
   static std::unique_ptr<Storage> Open(const std::string& location, const StorageOptions& options);
+
+  // How EnablePostgresStore hands over the PostgreSQL store. The game's embedded server
+  // keeps its data in an SQLite file, and this keeps PostgreSQL's client library, with the
+  // TLS, Kerberos and LDAP libraries under it, out of the game's start.
+  using PostgresOpener = std::unique_ptr<Storage> (*)(const std::string& url, const StorageOptions& options);
+  static void SetPostgresOpener(PostgresOpener opener);
 
   virtual void AddUser(const std::string& uid, const std::string& tokenHash) = 0;
   virtual std::optional<std::string> UidForTokenHash(const std::string& tokenHash) = 0;

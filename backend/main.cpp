@@ -2,6 +2,7 @@
 
 #include "backend/DatabaseUrl.h"
 #include "backend/Log.h"
+#include "backend/PostgresStorage.h"
 #include "backend/Server.h"
 #include "backend/Storage.h"
 
@@ -121,6 +122,7 @@ bool ReadArguments(int argc, char** argv, backend::ServerOptions& options, bool&
 }  // namespace
 
 int main(int argc, char** argv) {
+  backend::EnablePostgresStore();
   backend::ServerOptions options;
   options.port = 8080;
   options.databasePath = "capybara-backend.db";

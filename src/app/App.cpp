@@ -15,6 +15,7 @@
 #include "engine/Audio.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/FirstFramePictures.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -162,6 +163,8 @@ int App::Run() {
     return 1;
   }
   if (!options_.headless) {
+    // Decoded while the window opens and the scene is built, before the first frame draws.
+    engine::SpriteLibrary::DecodeAhead(engine::FirstFramePictures::Read());
     window_ = std::make_unique<Window>();
     if (!window_->Open(kWindowTitle, options_.windowWidth, options_.windowHeight)) {
       engine::Log::Error("Without a display, start with --headless (or --demo)");
@@ -235,8 +238,16 @@ bool App::StepWindowFrame(double seconds) {
     presentation_->Resize(static_cast<int>(size.x), static_cast<int>(size.y));
   }
   Frame(seconds);
+  if (!firstWindowFrameDrawn_) RememberFirstFramePictures();
   pacer_.WaitForNextFrame();
   return !engine_->quitRequested();
+}
+
+// What the first frame decoded is what the next start decodes ahead.
+void App::RememberFirstFramePictures() {
+  firstWindowFrameDrawn_ = true;
+  engine::FirstFramePictures::Write(engine::SpriteLibrary::DecodedNames());
+  engine::SpriteLibrary::DropUnclaimedDecodes();
 }
 
 void App::Frame(double seconds) {

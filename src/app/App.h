@@ -55,6 +55,7 @@ class App {
   int RunScript();
   bool StepWindowFrame(double seconds);
   void Frame(double seconds);
+  void RememberFirstFramePictures();
   engine::Vec2 WindowSize() const;
   void Shutdown();
 
@@ -69,6 +70,7 @@ class App {
   EventPump events_;
   FramePacer pacer_;
   std::optional<StartupReport> startupReport_;
+  bool firstWindowFrameDrawn_ = false;
 };
 
 }  // namespace app

@@ -15,9 +15,22 @@ std::atomic<std::uint64_t> nextAssetId{1};
 
 Uint8 ToByte(float channel) { return static_cast<Uint8>(Clamp01(channel) * 255.0f + 0.5f); }
 
+// Pictures read from files come as ARGB8888: their alpha is read where it lies.
+bool IsOpaqueArgb(const SDL_Surface* surface) {
+  for (int row = 0; row < surface->h; ++row) {
+    const auto* pixel =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
+    for (int column = 0; column < surface->w; ++column) {
+      if ((pixel[column] >> 24) != 0xFFu) return false;
+    }
+  }
+  return true;
+}
+
 bool IsOpaque(SDL_Surface* surface) {
   if (!surface) return false;
   if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  if (surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)) return IsOpaqueArgb(surface);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return false;
   bool opaque = true;

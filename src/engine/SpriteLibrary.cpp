@@ -1,9 +1,13 @@
 #include "engine/SpriteLibrary.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include <SDL_image.h>
@@ -13,9 +17,15 @@
 namespace engine {
 namespace {
 
+// What the loader thread may hold at once: a few full-screen pictures and the icons
+// around them.
+constexpr std::size_t kMostDecodedAheadPixels = 16u * 1024u * 1024u;
+constexpr std::size_t kMostDecodedAheadPictures = 64;
+
 struct Library {
   std::filesystem::path root = "assets";
   std::unordered_map<std::string, Sprite> sprites;
+  std::vector<std::string> decodedNames;
 };
 
 Library& library() {
@@ -60,6 +70,118 @@ std::optional<PictureSize> ReadPngSize(const std::filesystem::path& path) {
   return PictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
+// Pixels as every renderer takes them (see TextureCache), so that converting them is part
+// of the decode, wherever that runs.
+SDL_Surface* DecodeFile(const std::string& file) {
+  SDL_Surface* decoded = IMG_Load(file.c_str());
+  if (!decoded || decoded->format->format == SDL_PIXELFORMAT_ARGB8888) return decoded;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(decoded);
+  return converted;
+}
+
+// Decodes a list of files on a thread of its own; whoever takes a file's pixels before
+// they are ready waits for them.
+class AheadDecoder {
+ public:
+  AheadDecoder() = default;
+  AheadDecoder(const AheadDecoder&) = delete;
+  AheadDecoder& operator=(const AheadDecoder&) = delete;
+  ~AheadDecoder() { Stop(); }
+
+  bool running() const { return thread_.joinable(); }
+  void Start(std::vector<std::string> files);
+  // The file's pixels (null when they could not be decoded); nothing when the file is not
+  // on the list, was taken already, or is not begun yet.
+  std::optional<SDL_Surface*> Take(const std::string& file);
+  // Waits for the thread and frees what nobody took.
+  void Stop();
+  int takenCount() const { return taken_.load(); }
+
+ private:
+  enum class Stage { Waiting, Decoding, Done, Taken };
+  struct Picture {
+    std::string file;
+    SDL_Surface* pixels = nullptr;
+    Stage stage = Stage::Waiting;
+  };
+  void DecodeAll();
+
+  std::mutex mutex_;
+  std::condition_variable decoded_;
+  std::vector<Picture> pictures_;  // fixed while the thread runs; only the flags change
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> taken_{0};
+};
+
+void AheadDecoder::Start(std::vector<std::string> files) {
+  Stop();
+  for (std::string& file : files) pictures_.push_back(Picture{std::move(file)});
+  if (pictures_.empty()) return;
+  try {
+    thread_ = std::thread([this] { DecodeAll(); });
+  } catch (const std::system_error& failure) {
+    Log::Debugf("No loader thread for the first pictures: {}", failure.what());
+    pictures_.clear();
+  }
+}
+
+void AheadDecoder::DecodeAll() {
+  for (Picture& picture : pictures_) {
+    {
+      std::lock_guard lock(mutex_);
+      if (picture.stage != Stage::Waiting) continue;
+      picture.stage = Stage::Decoding;
+    }
+    SDL_Surface* pixels = stopping_.load() ? nullptr : DecodeFile(picture.file);
+    std::lock_guard lock(mutex_);
+    picture.pixels = pixels;
+    picture.stage = Stage::Done;
+    decoded_.notify_all();
+  }
+}
+
+// A picture the thread has not begun is left to the caller, who decodes it at once rather
+// than wait for the ones before it.
+std::optional<SDL_Surface*> AheadDecoder::Take(const std::string& file) {
+  std::unique_lock lock(mutex_);
+  auto found = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& picture) {
+    return picture.file == file && picture.stage != Stage::Taken;
+  });
+  if (found == pictures_.end()) return std::nullopt;
+  if (found->stage == Stage::Waiting) {
+    found->stage = Stage::Taken;
+    return std::nullopt;
+  }
+  decoded_.wait(lock, [&] { return found->stage == Stage::Done; });
+  found->stage = Stage::Taken;
+  ++taken_;
+  SDL_Surface* pixels = found->pixels;
+  found->pixels = nullptr;
+  return pixels;
+}
+
+void AheadDecoder::Stop() {
+  stopping_.store(true);
+  if (thread_.joinable()) thread_.join();
+  for (Picture& picture : pictures_) {
+    if (picture.pixels) SDL_FreeSurface(picture.pixels);
+  }
+  pictures_.clear();
+  stopping_.store(false);
+}
+
+AheadDecoder& Decoder() {
+  static AheadDecoder decoder;
+  return decoder;
+}
+
+void NoteDecoded(const std::string& name) {
+  std::vector<std::string>& names = library().decodedNames;
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
 Sprite LoadFromDisk(const std::string& name) {
   std::optional<std::filesystem::path> path = SpriteLibrary::PathOf(name);
   if (!path) {
@@ -69,7 +191,10 @@ Sprite LoadFromDisk(const std::string& name) {
   // Only the size is read now; the pixels are decoded when the picture is first drawn.
   if (std::optional<PictureSize> size = ReadPngSize(*path)) {
     auto decode = [name, file = path->string()]() -> SDL_Surface* {
-      SDL_Surface* decoded = IMG_Load(file.c_str());
+      NoteDecoded(name);
+      // A picture the loader thread could not decode is tried again here, to say why.
+      if (std::optional<SDL_Surface*> ahead = Decoder().Take(file); ahead && *ahead) return *ahead;
+      SDL_Surface* decoded = DecodeFile(file);
       if (!decoded) Log::Errorf("Cannot read picture \"{}\" ({}): {}", name, file, IMG_GetError());
       return decoded;
     };
@@ -115,6 +240,33 @@ bool SpriteLibrary::Has(const std::string& name) {
   return PathOf(name).has_value();
 }
 
-void SpriteLibrary::Clear() { library().sprites.clear(); }
+void SpriteLibrary::Clear() {
+  Decoder().Stop();
+  library().sprites.clear();
+  library().decodedNames.clear();
+}
+
+void SpriteLibrary::DecodeAhead(const std::vector<std::string>& names) {
+  if (Decoder().running()) return;
+  std::vector<std::string> files;
+  std::size_t pixels = 0;
+  for (const std::string& name : names) {
+    if (files.size() >= kMostDecodedAheadPictures) break;
+    std::optional<std::filesystem::path> path = PathOf(name);
+    std::optional<PictureSize> size = path ? ReadPngSize(*path) : std::nullopt;
+    if (!size) continue;
+    std::size_t picturePixels = static_cast<std::size_t>(size->width) * static_cast<std::size_t>(size->height);
+    if (pixels + picturePixels > kMostDecodedAheadPixels) continue;
+    pixels += picturePixels;
+    files.push_back(path->string());
+  }
+  Decoder().Start(std::move(files));
+}
+
+std::vector<std::string> SpriteLibrary::DecodedNames() { return library().decodedNames; }
+
+int SpriteLibrary::decodedAheadCount() { return Decoder().takenCount(); }
+
+void SpriteLibrary::DropUnclaimedDecodes() { Decoder().Stop(); }
 
 }  // namespace engine

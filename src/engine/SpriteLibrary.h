@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Sprite.h"
 
@@ -21,6 +22,19 @@ class SpriteLibrary {
   static void Clear();
   // Where the picture for a name lives, if anywhere.
   static std::optional<std::filesystem::path> PathOf(const std::string& name);
+
+  // Starts decoding these pictures on a loader thread, in this order, so that a picture
+  // drawn soon after finds its pixels ready (drawing one still being decoded waits for it).
+  // Names without a picture are skipped; a second call while the first runs does nothing.
+  static void DecodeAhead(const std::vector<std::string>& names);
+  // Pictures read from files that were decoded so far, each once, in the order they were
+  // first needed.
+  static std::vector<std::string> DecodedNames();
+  // How many pictures were taken from the loader thread instead of being decoded when drawn.
+  static int decodedAheadCount();
+  // Frees what the loader thread decoded that nothing asked for (the player chose another
+  // theme since), waiting for it to finish.
+  static void DropUnclaimedDecodes();
 };
 
 }  // namespace engine

@@ -110,9 +110,10 @@ SDL_Texture* TextureCache::TextureOf(const Sprite& sprite) {
     entries_.emplace(asset.id, Entry{sprite.asset(), nullptr});
     return nullptr;
   }
-  SDL_Surface* converted = ToArgb(pixels);
+  bool argb = pixels->format->format == SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* converted = argb ? pixels : ToArgb(pixels);
   SDL_Texture* texture = converted ? SDL_CreateTextureFromSurface(renderer_, converted) : nullptr;
-  if (converted) SDL_FreeSurface(converted);
+  if (converted && !argb) SDL_FreeSurface(converted);
   // The texture holds the picture now; a file's pixels can be decoded again if needed.
   asset.ReleasePixels();
   if (!texture) {

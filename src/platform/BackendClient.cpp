@@ -11,11 +11,11 @@
 #include <thread>
 #include <utility>
 
-#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "platform/AsyncWork.h"
+#include "platform/CurlLibrary.h"
 #include "platform/Network.h"
 #include "platform/OnlineCredentials.h"
 
@@ -47,10 +47,7 @@ struct QueuedEvent {
   nlohmann::ordered_json json;
 };
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+const CurlLibrary& Curl() { return CurlLibrary::Get(); }
 
 struct AnswerBody {
   std::string text;
@@ -66,7 +63,7 @@ std::optional<double> ReadRetryAfter(std::string value) {
   if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     seconds = value.size() > 9 ? kMaxRetryAfterSeconds : std::stod(value);
   } else {
-    const time_t when = curl_getdate(value.c_str(), nullptr);
+    const time_t when = Curl().getdate(value.c_str(), nullptr);
     if (when < 0) return std::nullopt;
     seconds = std::difftime(when, std::time(nullptr));
   }
@@ -220,7 +217,7 @@ struct BackendClient::State {
 // ---------------------------------------------------------------- worker
 
 void BackendClient::State::Run() {
-  curl = curl_easy_init();
+  curl = CurlLibrary::Open() ? Curl().easyInit() : nullptr;
   std::unique_lock lock(mutex);
   while (!stopping) {
     WaitForWork(lock);
@@ -243,7 +240,7 @@ void BackendClient::State::Run() {
     engine::Log::Errorf("{} analytics events could not be delivered before shutting down", events.size());
   }
   lock.unlock();
-  if (curl) curl_easy_cleanup(curl);
+  if (curl) Curl().easyCleanup(curl);
   curl = nullptr;
 }
 
@@ -409,43 +406,43 @@ HttpAnswer BackendClient::State::Transfer(const char* method, const std::string&
   HttpAnswer answer;
   AnswerBody received;
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+  curl_slist* headers = Curl().slistAppend(nullptr, "Content-Type: application/json");
   std::string authorization;
   if (!token.empty()) {
     authorization = "Authorization: Bearer " + token;
-    headers = curl_slist_append(headers, authorization.c_str());
+    headers = Curl().slistAppend(headers, authorization.c_str());
   }
-  curl_easy_reset(curl);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  Curl().easyReset(curl);
+  Curl().easySetopt(curl, CURLOPT_URL, url.c_str());
+  Curl().easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  Curl().easySetopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+  Curl().easySetopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+  Curl().easySetopt(curl, CURLOPT_CUSTOMREQUEST, method);
+  Curl().easySetopt(curl, CURLOPT_HTTPHEADER, headers);
   if (std::string_view(method) != "GET") {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    Curl().easySetopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    Curl().easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   }
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CollectRetryAfter);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer.retryAfterSeconds);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &State::AbortCheck);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  Curl().easySetopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
+  Curl().easySetopt(curl, CURLOPT_WRITEDATA, &received);
+  Curl().easySetopt(curl, CURLOPT_HEADERFUNCTION, &CollectRetryAfter);
+  Curl().easySetopt(curl, CURLOPT_HEADERDATA, &answer.retryAfterSeconds);
+  Curl().easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  Curl().easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &State::AbortCheck);
+  Curl().easySetopt(curl, CURLOPT_XFERINFODATA, this);
+  Curl().easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-  CURLcode code = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+  CURLcode code = Curl().easyPerform(curl);
+  Curl().slistFreeAll(headers);
+  Curl().easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
   if (code == CURLE_ABORTED_BY_CALLBACK) {
     answer.cancelled = true;
     answer.error = "cancelled";
   } else if (code != CURLE_OK) {
     answer.error = received.tooLarge ? "answer larger than the limit"
-                                     : (errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
+                                     : (errorText[0] != '\0' ? errorText : Curl().easyStrerror(code));
   } else if (answer.status < 200 || answer.status > 299) {
     answer.error = RefusalText(answer.status, received.text);
   } else {
@@ -552,7 +549,6 @@ void BackendClient::State::PutDocument(const nlohmann::ordered_json& document,
 // ---------------------------------------------------------------- public side
 
 BackendClient::BackendClient(Settings settings) : state_(std::make_unique<State>(std::move(settings))) {
-  InitCurlOnce();
   if (state_->settings.credentialsFile) {
     std::optional<OnlineCredentials> stored = OnlineCredentials::Load(*state_->settings.credentialsFile);
     if (stored && stored->backend == state_->settings.backendName) {

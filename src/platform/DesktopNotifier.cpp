@@ -1,5 +1,7 @@
 #include "platform/DesktopNotifier.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include <libnotify/notify.h>
@@ -10,6 +12,9 @@ namespace platform {
 namespace {
 
 constexpr const char* kAppName = "Capybara Tofu Tower";
+// libnotify and the GLib libraries under it are opened when the first reminder is due, so
+// that a start does not map them.
+constexpr const char* kLibraryName = "libnotify.so.4";
 
 // Without a session bus address, asking for the service would try to start a bus of its own.
 bool HasSessionBus() {
@@ -17,24 +22,67 @@ bool HasSessionBus() {
   return address && *address;
 }
 
+struct Notify {
+  decltype(&notify_is_initted) isInitted = nullptr;
+  decltype(&notify_init) init = nullptr;
+  decltype(&notify_notification_new) newNotification = nullptr;
+  decltype(&notify_notification_show) show = nullptr;
+  decltype(&g_error_free) freeError = nullptr;
+  decltype(&g_object_unref) unref = nullptr;
+  bool complete() const { return isInitted && init && newNotification && show && freeError && unref; }
+};
+
+template <typename Function>
+void Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+Notify OpenLibrary() {
+  Notify notify;
+  void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = ::dlerror();
+    engine::Log::Errorf("No reminders on the desktop: {} cannot be opened ({})", kLibraryName, why ? why : "?");
+    return notify;
+  }
+  Find(library, "notify_is_initted", notify.isInitted);
+  Find(library, "notify_init", notify.init);
+  Find(library, "notify_notification_new", notify.newNotification);
+  Find(library, "notify_notification_show", notify.show);
+  Find(library, "g_error_free", notify.freeError);
+  Find(library, "g_object_unref", notify.unref);
+  if (!notify.complete()) {
+    engine::Log::Errorf("No reminders on the desktop: {} lacks a function the game calls", kLibraryName);
+    return Notify{};
+  }
+  return notify;
+}
+
+// Opened once; the library stays open for the rest of the process.
+const Notify& Library() {
+  static const Notify notify = OpenLibrary();
+  return notify;
+}
+
 bool Ready() {
-  if (!HasSessionBus()) return false;
-  if (notify_is_initted()) return true;
-  return notify_init(kAppName);
+  if (!HasSessionBus() || !Library().complete()) return false;
+  if (Library().isInitted()) return true;
+  return Library().init(kAppName);
 }
 
 }  // namespace
 
 bool DesktopNotifier::Show(const std::string& title, const std::string& body, const std::string& icon) {
   if (!Ready()) return false;
-  NotifyNotification* notification = notify_notification_new(title.c_str(), body.c_str(), icon.c_str());
+  const Notify& notify = Library();
+  NotifyNotification* notification = notify.newNotification(title.c_str(), body.c_str(), icon.c_str());
   GError* error = nullptr;
-  bool shown = notify_notification_show(notification, &error);
+  bool shown = notify.show(notification, &error);
   if (error) {
     engine::Log::Debugf("The desktop's notification service did not take the reminder: {}", error->message);
-    g_error_free(error);
+    notify.freeError(error);
   }
-  g_object_unref(G_OBJECT(notification));
+  notify.unref(notification);
   return shown;
 }
 

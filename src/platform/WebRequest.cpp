@@ -7,9 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include <curl/curl.h>
-
 #include "platform/AsyncWork.h"
+#include "platform/CurlLibrary.h"
 #include "platform/Network.h"
 
 namespace platform {
@@ -57,10 +56,7 @@ WorkerPool& Pool() {
   return pool;
 }
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+const CurlLibrary& Curl() { return CurlLibrary::Get(); }
 
 struct Body {
   std::string text;
@@ -88,7 +84,11 @@ struct Outcome {
 
 Outcome Perform(const std::string& url) {
   Outcome outcome;
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!CurlLibrary::Open()) {
+    outcome.error = "no web requests without libcurl";
+    return outcome;
+  }
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(Curl().easyInit(), Curl().easyCleanup);
   if (!curl) {
     outcome.error = "could not create a request";
     return outcome;
@@ -96,24 +96,24 @@ Outcome Perform(const std::string& url) {
   Body body;
   char errorText[CURL_ERROR_SIZE] = {};
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, WebRequest::kConnectTimeoutSeconds);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, WebRequest::kTotalTimeoutSeconds);
-  curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &AbortOnShutdown);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+  Curl().easySetopt(handle, CURLOPT_URL, url.c_str());
+  Curl().easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+  Curl().easySetopt(handle, CURLOPT_CONNECTTIMEOUT, WebRequest::kConnectTimeoutSeconds);
+  Curl().easySetopt(handle, CURLOPT_TIMEOUT, WebRequest::kTotalTimeoutSeconds);
+  Curl().easySetopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+  Curl().easySetopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
+  Curl().easySetopt(handle, CURLOPT_WRITEDATA, &body);
+  Curl().easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+  Curl().easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &AbortOnShutdown);
+  Curl().easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
 
-  CURLcode code = curl_easy_perform(handle);
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
+  CURLcode code = Curl().easyPerform(handle);
+  Curl().easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
   if (code != CURLE_OK) {
     outcome.error =
-        body.tooLarge ? "answer larger than the limit" : (errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
+        body.tooLarge ? "answer larger than the limit" : (errorText[0] != '\0' ? errorText : Curl().easyStrerror(code));
   } else if (outcome.status < 200 || outcome.status >= kFirstFailedStatus) {
     outcome.error = "status " + std::to_string(outcome.status);
   } else {
@@ -229,7 +229,6 @@ WebTaskPtr WebRequest::GetText(const std::string& url) {
       task->Finish(0, {}, "offline");
       return task;
     }
-    InitCurlOnce();
     Pool().Start(task, url);
   } catch (const std::exception& failure) {
     task->Finish(0, {}, failure.what());

@@ -36,8 +36,9 @@ class HomeScreenPanel : public BasePanel {
   static constexpr float kPulseScale = 0.9f;
   static constexpr float kPulseSeconds = 0.7f;
   static constexpr int kHomeFrameRate = 120;
-  // Left alone, the home screen only bobs and pulses: it needs no more than this.
-  static constexpr int kIdleFrameRate = 30;
+  // Left alone, the home screen only bobs and pulses: it needs no more than this (at 30 a
+  // second it still took a tenth of a core with the software renderer).
+  static constexpr int kIdleFrameRate = 20;
 
   engine::Ref<NotifiBtn> dailyRewardBtn;
   engine::Ref<NotifiBtn> collectionBtn;

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -279,6 +281,41 @@ TEST_F(Drawing, PicturesAreDecodedWhenFirstDrawnAndABrokenOneLogsOnce) {
   EXPECT_FALSE(broken.loaded());
   ASSERT_EQ(logged.errors().size(), 1u);
   EXPECT_NE(logged.errors()[0].find("broken"), std::string::npos);
+  engine::SpriteLibrary::Clear();
+  std::filesystem::remove_all(folder);
+}
+
+// A start decodes the pictures its last first frame drew on a loader thread. A picture drawn
+// takes those pixels (the same as decoded on the spot); names that are no picture here are
+// skipped without a word; what nobody drew is freed, and drawn later it is decoded then.
+TEST_F(Drawing, PicturesDecodedAheadAreTakenWhenDrawnAndTheRestDecodeAsUsual) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "capy-drawing-ahead";
+  std::filesystem::create_directories(folder);
+  engine::Sprite red = engine::Sprite::Paint("coin", 540, 960, [](int x, int) { return x < 270 ? kRed : kWhite; });
+  engine::Sprite blue = engine::Sprite::Paint("sky", 64, 64, [](int, int) { return kBlue; });
+  ASSERT_EQ(IMG_SavePNG(red.asset()->Pixels(), (folder / "coin.png").string().c_str()), 0);
+  ASSERT_EQ(IMG_SavePNG(blue.asset()->Pixels(), (folder / "sky.png").string().c_str()), 0);
+  engine::SpriteLibrary::SetRoot(folder);
+  LogLines logged;
+  MakeCamera({0.0f, 1.0f, 0.0f, 1.0f});
+  int takenBefore = engine::SpriteLibrary::decodedAheadCount();
+
+  engine::SpriteLibrary::DecodeAhead({"coin", "no_such_picture", "../capy-drawing-ahead/coin", "sky"});
+  auto* back = MakeUI("Back");
+  Stretch(back);
+  back->AddComponent<engine::Image>()->sprite = engine::Sprite::Load("coin");
+  EXPECT_TRUE(Near(PixelAt(100, 480), {255, 0, 0}));
+  EXPECT_TRUE(Near(PixelAt(400, 480), {255, 255, 255}));
+  EXPECT_EQ(engine::SpriteLibrary::decodedAheadCount(), takenBefore + 1);
+
+  engine::SpriteLibrary::DropUnclaimedDecodes();
+  auto* front = MakeUI("Front");
+  Stretch(front);
+  front->AddComponent<engine::Image>()->sprite = engine::Sprite::Load("sky");
+  EXPECT_TRUE(Near(PixelAt(270, 480), {0, 0, 255}));
+  EXPECT_EQ(engine::SpriteLibrary::decodedAheadCount(), takenBefore + 1);
+  EXPECT_EQ(engine::SpriteLibrary::DecodedNames(), (std::vector<std::string>{"coin", "sky"}));
+  EXPECT_TRUE(logged.errors().empty());
   engine::SpriteLibrary::Clear();
   std::filesystem::remove_all(folder);
 }
