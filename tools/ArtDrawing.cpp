@@ -810,8 +810,8 @@ void DrawTool(Canvas& canvas, Tool tool, Color main, Color second) {
       break;
     }
     case Tool::Balloon: {
-      canvas.Fill(Polyline({{128.0f, 170.0f}, {120.0f, 200.0f}, {134.0f, 220.0f}, {126.0f, 244.0f}}, 3.0f),
-                  Rgb(0x505058));
+      // Held up on a stick, as its name says, not floating on a string.
+      DrawHandle(canvas, {128.0f, 244.0f}, {128.0f, 172.0f}, Rgb(0xF4F4F8), 8.0f);
       Shape balloon = Polygon(EllipsePoints({128.0f, 92.0f}, 64.0f, 78.0f, 0.0f, 40));
       FillOutlined(canvas, balloon, main, Outline(main));
       canvas.Fill(Polygon({{118.0f, 178.0f}, {128.0f, 164.0f}, {138.0f, 178.0f}}), Shade(main, 0.8f));

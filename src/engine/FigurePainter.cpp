@@ -8,6 +8,7 @@
 
 #include "engine/FigureCanvas.h"
 #include "engine/FigurePose.h"
+#include "engine/WornItemPainter.h"
 
 namespace engine {
 namespace {
@@ -78,198 +79,6 @@ void PaintCapybaraBody(FigureCanvas& canvas, std::string_view skin, const Figure
     canvas.Circle({0.385f, 0.72f}, 0.016f, kWhite);
   }
   canvas.Ellipse({0.36f, 0.58f}, {0.045f, 0.03f}, kBlush);
-}
-
-// ---- accessories, worn on the head ---------------------------------------------------
-
-constexpr std::array<std::uint32_t, 2> kAccessoryTone{0xe84a5f, 0x3f8efc};
-
-std::vector<Vec2> StarOutline(Vec2 centre, float outer, float inner) {
-  std::vector<Vec2> points;
-  for (int corner = 0; corner < 10; ++corner) {
-    float angle = kTau * (0.25f + static_cast<float>(corner) / 10.0f);
-    float radius = corner % 2 == 0 ? outer : inner;
-    points.push_back(centre + Vec2{std::cos(angle), std::sin(angle)} * radius);
-  }
-  return points;
-}
-
-// The challenge modes' rewards (315 to 319) look like their shop icons; false for any other.
-bool PaintChallengeAccessory(FigureCanvas& canvas, int number) {
-  Vec2 top{0.24f, 0.86f};
-  switch (number) {
-    case 315: {  // a party cone with a pompom
-      Color cone = Hex(0xe6e27a);
-      Color stripe = Hex(0x6a9af0);
-      canvas.Triangle(top + Vec2{-0.1f, -0.02f}, top + Vec2{0.1f, -0.02f}, top + Vec2{0.0f, 0.24f}, cone);
-      canvas.Line(top + Vec2{-0.07f, 0.05f}, top + Vec2{0.07f, 0.05f}, 0.025f, stripe);
-      canvas.Line(top + Vec2{-0.04f, 0.13f}, top + Vec2{0.04f, 0.13f}, 0.02f, stripe);
-      canvas.Circle(top + Vec2{0.0f, 0.25f}, 0.035f, Hex(0xf5b820));
-      return true;
-    }
-    case 316:  // antennae with glowing tips
-      for (float side : {-1.0f, 1.0f}) {
-        Vec2 tip = top + Vec2{side * 0.11f, 0.2f};
-        canvas.Line(top + Vec2{side * 0.04f, 0.0f}, tip, 0.018f, Hex(0x5a4aa8));
-        canvas.Circle(tip, 0.05f, Hex(0x7cf25a, 0.3f));
-        canvas.Circle(tip, 0.032f, Hex(0x7cf25a));
-      }
-      return true;
-    case 317: {  // a little bat spreading its wings
-      Color wing = Hex(0x4a3060);
-      Vec2 body = top + Vec2{0.0f, 0.08f};
-      auto at = [body](float x, float y) { return body + Vec2{x, y} * 1.35f; };
-      for (float side : {-1.0f, 1.0f}) {
-        canvas.Polygon({at(0.0f, 0.02f), at(side * 0.08f, 0.07f), at(side * 0.17f, 0.05f), at(side * 0.13f, -0.02f),
-                        at(side * 0.09f, 0.0f), at(side * 0.05f, -0.04f)},
-                       wing);
-        canvas.Triangle(at(side * 0.01f, 0.04f), at(side * 0.035f, 0.09f), at(side * 0.04f, 0.03f),
-                        Lighter(wing, 0.15f));
-      }
-      canvas.Ellipse(body, Vec2{0.04f, 0.05f} * 1.35f, Lighter(wing, 0.15f));
-      for (float side : {-1.0f, 1.0f}) canvas.Circle(at(side * 0.015f, 0.015f), 0.012f, Hex(0xf8d040));
-      return true;
-    }
-    case 318: {  // earmuffs over both ears
-      Color band = Hex(0x4f7fb8);
-      canvas.Line({0.15f, 0.86f}, {0.23f, 0.99f}, 0.03f, band);
-      canvas.Line({0.23f, 0.99f}, {0.31f, 0.88f}, 0.03f, band);
-      for (Vec2 ear : {Vec2{0.15f, 0.85f}, Vec2{0.31f, 0.87f}}) {
-        canvas.Circle(ear, 0.078f, Hex(0x9cc4ec));
-        canvas.Circle(ear, 0.064f, Hex(0xf4f8ff));
-      }
-      return true;
-    }
-    case 319: {  // a starfish
-      Color coral = Hex(0xf5804a);
-      Vec2 centre = top + Vec2{0.0f, 0.08f};
-      canvas.Polygon(StarOutline(centre, 0.14f, 0.065f), Darker(coral, 0.75f));
-      canvas.Polygon(StarOutline(centre, 0.12f, 0.05f), coral);
-      canvas.Circle(centre, 0.025f, Lighter(coral, 0.4f));
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-void PaintAccessory(FigureCanvas& canvas, std::string_view skin) {
-  int number = FigurePainter::SkinNumber(skin);
-  if (PaintChallengeAccessory(canvas, number)) return;
-  int index = number >= 300 && number < 400 ? number - 300 : number;
-  Color tone = Hex(kAccessoryTone[static_cast<std::size_t>(index / 8) % kAccessoryTone.size()]);
-  Vec2 top{0.24f, 0.86f};
-  switch (index % 8) {
-    case 0:  // a leaf
-      canvas.Ellipse(top + Vec2{0.0f, 0.07f}, {0.1f, 0.045f}, index / 8 ? Hex(0xf0a020) : Hex(0x4caf50), 30.0f);
-      canvas.Line(top, top + Vec2{0.06f, 0.1f}, 0.012f, Hex(0x2e7d32));
-      break;
-    case 1:  // a bow
-      canvas.Triangle(top, top + Vec2{-0.12f, 0.07f}, top + Vec2{-0.12f, -0.05f}, tone);
-      canvas.Triangle(top, top + Vec2{0.12f, 0.07f}, top + Vec2{0.12f, -0.05f}, tone);
-      canvas.Circle(top, 0.03f, Darker(tone, 0.8f));
-      break;
-    case 2:  // a top hat
-      canvas.RoundRect(top + Vec2{0.0f, 0.0f}, {0.28f, 0.04f}, 0.015f, Hex(0x222222));
-      canvas.Rect(top + Vec2{0.0f, 0.1f}, {0.17f, 0.18f}, Hex(0x222222));
-      canvas.Rect(top + Vec2{0.0f, 0.04f}, {0.17f, 0.035f}, tone);
-      break;
-    case 3:  // a crown
-      canvas.Polygon(
-          {top + Vec2{-0.12f, -0.02f}, top + Vec2{0.12f, -0.02f}, top + Vec2{0.13f, 0.12f}, top + Vec2{0.06f, 0.06f},
-           top + Vec2{0.0f, 0.14f}, top + Vec2{-0.06f, 0.06f}, top + Vec2{-0.13f, 0.12f}},
-          Hex(0xf6c343));
-      canvas.Circle(top + Vec2{0.0f, 0.03f}, 0.022f, tone);
-      break;
-    case 4:  // a flower
-      for (int petal = 0; petal < 5; ++petal) {
-        float angle = kTau * static_cast<float>(petal) / 5.0f;
-        canvas.Circle(top + Vec2{std::cos(angle), std::sin(angle)} * 0.05f + Vec2{0.0f, 0.04f}, 0.04f,
-                      Lighter(tone, 0.35f));
-      }
-      canvas.Circle(top + Vec2{0.0f, 0.04f}, 0.03f, Hex(0xffd54f));
-      break;
-    case 5:  // a cap with a peak to the front
-      canvas.Ellipse(top + Vec2{0.0f, 0.02f}, {0.16f, 0.1f}, tone);
-      canvas.RoundRect(top + Vec2{0.14f, -0.02f}, {0.16f, 0.035f}, 0.015f, Darker(tone, 0.75f));
-      break;
-    case 6:  // a party cone
-      canvas.Triangle(top + Vec2{-0.1f, -0.02f}, top + Vec2{0.1f, -0.02f}, top + Vec2{0.0f, 0.24f}, tone);
-      canvas.Line(top + Vec2{-0.06f, 0.06f}, top + Vec2{0.07f, 0.06f}, 0.03f, Hex(0xffffff));
-      canvas.Circle(top + Vec2{0.0f, 0.25f}, 0.03f, Hex(0xffd54f));
-      break;
-    default:  // round glasses over the eye
-      canvas.Ring({0.37f, 0.7f}, 0.06f, 0.018f, Darker(tone, 0.6f));
-      canvas.Ring({0.22f, 0.7f}, 0.05f, 0.018f, Darker(tone, 0.6f));
-      canvas.Line({0.27f, 0.71f}, {0.31f, 0.71f}, 0.015f, Darker(tone, 0.6f));
-      break;
-  }
-}
-
-// ---- tools, held in the front paw -----------------------------------------------------
-
-void PaintTool(FigureCanvas& canvas, std::string_view skin, float time) {
-  int number = FigurePainter::SkinNumber(skin);
-  int index = number >= 1000 && number < 1100 ? number - 1000 : number;
-  Vec2 paw{0.36f, 0.3f};
-  switch (index % 11) {
-    case 0:  // a twig
-      canvas.Line(paw, paw + Vec2{0.12f, 0.32f}, 0.03f, Hex(0x7b5330));
-      canvas.Ellipse(paw + Vec2{0.14f, 0.34f}, {0.05f, 0.025f}, Hex(0x66bb6a), 40.0f);
-      break;
-    case 1:  // a fish
-      canvas.Ellipse(paw + Vec2{0.08f, 0.04f}, {0.12f, 0.05f}, Hex(0x64b5f6));
-      canvas.Triangle(paw + Vec2{-0.04f, 0.04f}, paw + Vec2{-0.1f, 0.1f}, paw + Vec2{-0.1f, -0.02f}, Hex(0x1e88e5));
-      canvas.Circle(paw + Vec2{0.15f, 0.06f}, 0.012f, kInk);
-      break;
-    case 2:  // a sword
-      canvas.Line(paw + Vec2{0.0f, 0.04f}, paw + Vec2{0.0f, 0.46f}, 0.045f, Hex(0xd0d8e0));
-      canvas.Rect(paw + Vec2{0.0f, 0.05f}, {0.14f, 0.03f}, Hex(0xf6c343));
-      break;
-    case 3:  // an umbrella
-      canvas.Line(paw, paw + Vec2{0.0f, 0.45f}, 0.02f, Hex(0x555555));
-      canvas.Polygon({paw + Vec2{-0.2f, 0.42f}, paw + Vec2{0.2f, 0.42f}, paw + Vec2{0.12f, 0.52f},
-                      paw + Vec2{0.0f, 0.56f}, paw + Vec2{-0.12f, 0.52f}},
-                     Hex(0xab47bc));
-      break;
-    case 4:  // a lollipop
-      canvas.Line(paw, paw + Vec2{0.0f, 0.3f}, 0.02f, Hex(0xffffff));
-      canvas.Circle(paw + Vec2{0.0f, 0.36f}, 0.09f, Hex(0xff6f91));
-      canvas.Ring(paw + Vec2{0.0f, 0.36f}, 0.05f, 0.02f, Hex(0xfff176));
-      break;
-    case 5:  // a hammer
-      canvas.Line(paw, paw + Vec2{0.0f, 0.34f}, 0.03f, Hex(0x8d6e63));
-      canvas.RoundRect(paw + Vec2{0.0f, 0.36f}, {0.2f, 0.09f}, 0.02f, Hex(0x78909c));
-      break;
-    case 6: {  // a wand with a twinkling star
-      canvas.Line(paw, paw + Vec2{0.08f, 0.3f}, 0.02f, Hex(0x4a148c));
-      Vec2 star = paw + Vec2{0.09f, 0.34f};
-      float size = 0.06f + 0.01f * std::sin(time * 6.0f);
-      canvas.Polygon(
-          {star + Vec2{0.0f, size}, star + Vec2{size * 0.3f, size * 0.3f}, star + Vec2{size, 0.0f},
-           star + Vec2{size * 0.3f, -size * 0.3f}, star + Vec2{0.0f, -size}, star + Vec2{-size * 0.3f, -size * 0.3f},
-           star + Vec2{-size, 0.0f}, star + Vec2{-size * 0.3f, size * 0.3f}},
-          Hex(0xffe066));
-      break;
-    }
-    case 7:  // a flag
-      canvas.Line(paw, paw + Vec2{0.0f, 0.44f}, 0.02f, Hex(0x6d4c41));
-      canvas.Triangle(paw + Vec2{0.0f, 0.44f}, paw + Vec2{0.0f, 0.3f}, paw + Vec2{0.2f, 0.37f}, Hex(0xef5350));
-      break;
-    case 8:  // a carrot
-      canvas.Triangle(paw + Vec2{-0.04f, 0.28f}, paw + Vec2{0.04f, 0.28f}, paw + Vec2{0.0f, -0.02f}, Hex(0xff9800));
-      canvas.Ellipse(paw + Vec2{0.0f, 0.31f}, {0.02f, 0.05f}, Hex(0x43a047));
-      break;
-    case 9:  // a little balloon on a string
-      canvas.Line(paw, paw + Vec2{0.06f, 0.35f}, 0.01f, Hex(0x555555));
-      canvas.Ellipse(paw + Vec2{0.07f, 0.44f}, {0.08f, 0.1f}, Hex(0x29b6f6));
-      break;
-    default:  // a microphone
-      canvas.RoundRect(paw + Vec2{0.0f, 0.12f}, {0.04f, 0.2f}, 0.015f, Hex(0x424242));
-      canvas.Circle(paw + Vec2{0.0f, 0.25f}, 0.05f, Hex(0xbdbdbd));
-      break;
-  }
-  canvas.Ellipse(paw, {0.05f, 0.04f}, Hex(0x8a5a3a));
 }
 
 // ---- tofu blocks ----------------------------------------------------------------------
@@ -623,9 +432,9 @@ void FigurePainter::Paint(FigureCanvas& canvas, std::string_view kind, std::stri
   if (kind == "capybara") {
     PaintCapybaraBody(canvas, skin, pose);
   } else if (kind == "accessory") {
-    PaintAccessory(canvas, skin);
+    WornItemPainter::PaintAccessory(canvas, SkinNumber(skin));
   } else if (kind == "tool") {
-    PaintTool(canvas, skin, time);
+    WornItemPainter::PaintTool(canvas, SkinNumber(skin), time);
   } else if (kind == "tofu") {
     PaintTofu(canvas, skin, aspect, time);
   } else if (kind == "shield") {
