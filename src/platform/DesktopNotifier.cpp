@@ -1,12 +1,11 @@
 #include "platform/DesktopNotifier.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 
 #include <libnotify/notify.h>
 
 #include "engine/Log.h"
+#include "platform/LateLibrary.h"
 
 namespace platform {
 namespace {
@@ -32,25 +31,16 @@ struct Notify {
   bool complete() const { return isInitted && init && newNotification && show && freeError && unref; }
 };
 
-template <typename Function>
-void Find(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-}
-
 Notify OpenLibrary() {
   Notify notify;
-  void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* why = ::dlerror();
-    engine::Log::Errorf("No reminders on the desktop: {} cannot be opened ({})", kLibraryName, why ? why : "?");
-    return notify;
-  }
-  Find(library, "notify_is_initted", notify.isInitted);
-  Find(library, "notify_init", notify.init);
-  Find(library, "notify_notification_new", notify.newNotification);
-  Find(library, "notify_notification_show", notify.show);
-  Find(library, "g_error_free", notify.freeError);
-  Find(library, "g_object_unref", notify.unref);
+  LateLibrary library(kLibraryName, "No reminders on the desktop");
+  if (!library.opened()) return notify;
+  library.Find("notify_is_initted", notify.isInitted);
+  library.Find("notify_init", notify.init);
+  library.Find("notify_notification_new", notify.newNotification);
+  library.Find("notify_notification_show", notify.show);
+  library.Find("g_error_free", notify.freeError);
+  library.Find("g_object_unref", notify.unref);
   if (!notify.complete()) {
     engine::Log::Errorf("No reminders on the desktop: {} lacks a function the game calls", kLibraryName);
     return Notify{};
