@@ -21,6 +21,8 @@ struct AudioState {
   bool open = false;
   bool silent = true;
   std::array<bool, Audio::kChannelCount> channelTaken{};
+  long musicHolder = 0;
+  long lastMusicTicket = 0;
   std::vector<AudioSource*> sources;
 };
 
@@ -70,7 +72,11 @@ void Audio::Close() {
   if (!state.open) return;
   for (AudioSource* source : state.sources) source->DetachChannels();
   state.channelTaken.fill(false);
-  if (!state.silent) Mix_HaltChannel(-1);
+  state.musicHolder = 0;
+  if (!state.silent) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+  }
   AudioClip::ReleaseAllDecoded();
   if (!state.silent) {
     Mix_CloseAudio();
@@ -114,6 +120,22 @@ void Audio::ReleaseChannel(int channel) {
   state.channelTaken[channel] = false;
   if (!state.silent) Mix_HaltChannel(channel);
 }
+
+long Audio::AcquireMusicStream() {
+  AudioState& state = State();
+  if (!state.open || state.silent) return 0;
+  if (state.musicHolder != 0) Mix_HaltMusic();
+  state.musicHolder = ++state.lastMusicTicket;
+  return state.musicHolder;
+}
+
+void Audio::ReleaseMusicStream(long ticket) {
+  if (!HoldsMusicStream(ticket)) return;
+  State().musicHolder = 0;
+  Mix_HaltMusic();
+}
+
+bool Audio::HoldsMusicStream(long ticket) { return ticket != 0 && State().musicHolder == ticket; }
 
 void Audio::RegisterSource(AudioSource& source) { State().sources.push_back(&source); }
 

@@ -34,6 +34,12 @@ class Audio {
   // as long as its source's clock says it plays. -1 when silent or all are taken.
   static int AcquireChannel();
   static void ReleaseChannel(int channel);
+  // Engine side: the mixer has one music stream, which the voice that started last holds.
+  // Taking it halts the voice that held it, which from then on keeps time unheard. The
+  // ticket names the holding; 0 when silent.
+  static long AcquireMusicStream();
+  static void ReleaseMusicStream(long ticket);
+  static bool HoldsMusicStream(long ticket);
   static void RegisterSource(AudioSource& source);
   static void UnregisterSource(AudioSource& source);
 };

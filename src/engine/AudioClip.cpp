@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -43,21 +42,37 @@ std::uint64_t ReadLe(const std::string& bytes, std::size_t at, int size) {
   return value;
 }
 
+std::string ReadRange(std::ifstream& in, std::streamoff from, std::size_t count) {
+  std::string bytes(count, '\0');
+  in.seekg(from);
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  in.clear();
+  return bytes;
+}
+
 // Length of an Ogg Vorbis file from its headers: the sample rate sits in the first packet
-// and the sample count in the granule position of the last page. 0 when it is not one.
+// and the sample count in the granule position of the last page, so only the file's head
+// and tail are read. 0 when it is not one.
 float OggVorbisSeconds(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr std::size_t kHeadBytes = 4096;
+  constexpr std::size_t kTailBytes = 70000;  // more than the largest Ogg page
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return 0.0f;
+  const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+  const std::string head = ReadRange(in, 0, std::min(size, kHeadBytes));
   constexpr std::size_t kPageHeader = 27;
-  if (bytes.size() < kPageHeader || bytes.compare(0, 4, "OggS") != 0) return 0.0f;
-  const std::size_t packet = kPageHeader + static_cast<unsigned char>(bytes[26]);
-  if (bytes.size() < packet + 16 || bytes[packet] != 1 || bytes.compare(packet + 1, 6, "vorbis") != 0) {
+  if (head.size() < kPageHeader || head.compare(0, 4, "OggS") != 0) return 0.0f;
+  const std::size_t packet = kPageHeader + static_cast<unsigned char>(head[26]);
+  if (head.size() < packet + 16 || head[packet] != 1 || head.compare(packet + 1, 6, "vorbis") != 0) {
     return 0.0f;
   }
-  const auto rate = static_cast<std::uint32_t>(ReadLe(bytes, packet + 12, 4));
-  const std::size_t lastPage = bytes.rfind("OggS");
-  if (rate == 0 || lastPage + 14 > bytes.size()) return 0.0f;
-  const std::uint64_t samples = ReadLe(bytes, lastPage + 6, 8);
+  const auto rate = static_cast<std::uint32_t>(ReadLe(head, packet + 12, 4));
+  const std::size_t tailStart = size > kTailBytes ? size - kTailBytes : 0;
+  const std::string tail = ReadRange(in, static_cast<std::streamoff>(tailStart), size - tailStart);
+  const std::size_t lastPage = tail.rfind("OggS");
+  if (rate == 0 || lastPage == std::string::npos || lastPage + 14 > tail.size()) return 0.0f;
+  const std::uint64_t samples = ReadLe(tail, lastPage + 6, 8);
   if (samples == ~std::uint64_t{0}) return 0.0f;  // a page with no finished packet
   return static_cast<float>(static_cast<double>(samples) / rate);
 }
@@ -117,24 +132,42 @@ float AudioClip::duration() const {
   return duration_;
 }
 
+bool AudioClip::streamed() const {
+  Decode();
+  return streamed_;
+}
+
 Mix_Chunk* AudioClip::chunk() const {
   Decode();
   return chunk_;
 }
 
+Mix_Music* AudioClip::music() const {
+  Decode();
+  return music_;
+}
+
+// The length comes from the file's headers first, so a long clip is known to stream
+// before anything is decoded; a short one (or one whose headers say nothing) then takes
+// the length of its decoded samples.
 void AudioClip::Decode() const {
   if (decoded_) return;
   decoded_ = true;
   Audio::EnsureOpen();
-  if (Audio::isSilent()) {
-    MeasureWithoutMixer();
-  } else {
-    DecodeForMixer();
+  MeasureFromFile();
+  streamed_ = duration_ >= kStreamedFromSeconds;
+  if (!Audio::isSilent()) {
+    if (streamed_) {
+      OpenStream();
+    } else {
+      DecodeForMixer();
+    }
   }
   if (duration_ <= 0.0f) Log::Errorf("Audio clip cannot be decoded: {}", file_.string());
 }
 
 void AudioClip::DecodeForMixer() const {
+  duration_ = 0.0f;
   // The mixer does not free the stream when it fails to recognise a file, so keep it here.
   SDL_RWops* stream = SDL_RWFromFile(file_.string().c_str(), "rb");
   if (!stream) return;
@@ -147,7 +180,16 @@ void AudioClip::DecodeForMixer() const {
   duration_ = SecondsOfPcm(chunk_->alen, frequency, channels, format);
 }
 
-void AudioClip::MeasureWithoutMixer() const {
+// Opening reads the stream's headers only; samples are decoded as the mixer plays them.
+void AudioClip::OpenStream() const {
+  music_ = Mix_LoadMUS(file_.string().c_str());
+  if (!music_) {
+    Log::Debugf("Audio stream cannot be opened: {}", Mix_GetError());
+    duration_ = 0.0f;
+  }
+}
+
+void AudioClip::MeasureFromFile() const {
   if (file_.extension() == ".ogg") {
     duration_ = OggVorbisSeconds(file_);
     return;
@@ -163,6 +205,9 @@ void AudioClip::MeasureWithoutMixer() const {
 void AudioClip::ReleaseDecoded() const {
   if (chunk_) Mix_FreeChunk(chunk_);
   chunk_ = nullptr;
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  streamed_ = false;
   duration_ = 0.0f;
   decoded_ = false;
 }

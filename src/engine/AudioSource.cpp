@@ -82,12 +82,13 @@ std::vector<std::string> AudioSource::PlayingClipNames() const {
 }
 
 void AudioSource::DetachChannels() {
-  main_.channel = -1;
-  main_.channelLooping = false;
-  for (Voice& voice : oneShots_) {
+  auto detach = [](Voice& voice) {
     voice.channel = -1;
+    voice.musicTicket = 0;
     voice.channelLooping = false;
-  }
+  };
+  detach(main_);
+  for (Voice& voice : oneShots_) detach(voice);
 }
 
 void AudioSource::OnEnable() {
@@ -127,6 +128,7 @@ void AudioSource::Inspect(Inspector& inspector) {
   inspector.Field("clipName", clip ? clip->name() : std::string());
   inspector.Field("volume", volume);
   inspector.Field("loop", loop);
+  inspector.Field("streamed", clip && clip->streamed());
   inspector.Field("mute", mute);
   inspector.Field("time", time());
   inspector.Field("activeOneShots", activeOneShots());
@@ -137,6 +139,10 @@ void AudioSource::Inspect(Inspector& inspector) {
 }
 
 void AudioSource::StartVoice(Voice& voice, bool looping) const {
+  if (voice.clip->streamed()) {
+    StartStream(voice, looping);
+    return;
+  }
   Mix_Chunk* chunk = voice.clip->chunk();
   if (!chunk) return;
   voice.channel = Audio::AcquireChannel();
@@ -150,9 +156,29 @@ void AudioSource::StartVoice(Voice& voice, bool looping) const {
   voice.channelLooping = looping;
 }
 
+// The mixer's own loop of a stream seeks back to the start within the same buffer it fills,
+// so the track comes round without a gap.
+void AudioSource::StartStream(Voice& voice, bool looping) const {
+  Mix_Music* music = voice.clip->music();
+  if (!music) return;
+  voice.musicTicket = Audio::AcquireMusicStream();
+  if (voice.musicTicket == 0) return;
+  // A count of 1 plays the track once on every version of the mixer.
+  if (Mix_PlayMusic(music, looping ? -1 : 1) != 0) {
+    Audio::ReleaseMusicStream(voice.musicTicket);
+    voice.musicTicket = 0;
+    return;
+  }
+  Mix_ResumeMusic();  // the voice that held the stream before may have left it paused
+  ApplyVolume(voice);
+  voice.channelLooping = looping;
+}
+
 void AudioSource::StopVoice(Voice& voice) const {
   Audio::ReleaseChannel(voice.channel);
   voice.channel = -1;
+  Audio::ReleaseMusicStream(voice.musicTicket);
+  voice.musicTicket = 0;
   voice.channelLooping = false;
 }
 
@@ -170,6 +196,11 @@ bool AudioSource::AdvanceVoice(Voice& voice, bool looping) const {
 // Looping may have been switched on after the voice started, or the output reopened since:
 // make sure the mixer carries on with the loop.
 void AudioSource::LoopAround(Voice& voice) const {
+  if (voice.musicTicket != 0) {
+    // A stream taken over by another voice stays theirs.
+    if (!Audio::HoldsMusicStream(voice.musicTicket)) return;
+    if (voice.channelLooping && Mix_PlayingMusic()) return;
+  }
   if (voice.channel >= 0 && voice.channelLooping && Mix_Playing(voice.channel)) return;
   StopVoice(voice);
   StartVoice(voice, true);
@@ -178,6 +209,13 @@ void AudioSource::LoopAround(Voice& voice) const {
 void AudioSource::PauseVoice(Voice& voice, bool paused) const {
   if (voice.paused == paused) return;
   voice.paused = paused;
+  if (Audio::HoldsMusicStream(voice.musicTicket)) {
+    if (paused) {
+      Mix_PauseMusic();
+    } else {
+      Mix_ResumeMusic();
+    }
+  }
   if (voice.channel < 0) return;
   if (paused) {
     Mix_Pause(voice.channel);
@@ -187,9 +225,12 @@ void AudioSource::PauseVoice(Voice& voice, bool paused) const {
 }
 
 void AudioSource::ApplyVolume(const Voice& voice) const {
-  if (voice.channel < 0) return;
+  const bool holdsStream = Audio::HoldsMusicStream(voice.musicTicket);
+  if (voice.channel < 0 && !holdsStream) return;
   const float level = mute ? 0.0f : Clamp01(Clamp01(volume) * voice.volumeScale);
-  Mix_Volume(voice.channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+  const int mixerVolume = static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
+  if (holdsStream) Mix_VolumeMusic(mixerVolume);
+  if (voice.channel >= 0) Mix_Volume(voice.channel, mixerVolume);
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@ namespace engine {
 class AudioClip;
 class Inspector;
 
-// Plays a clip on a scene object, plus any number of overlapping one-shots. Playback state
+// Plays a clip on a scene object, plus any number of overlapping one-shots. A long clip
+// plays on the mixer's one music stream, which the voice started last holds. Playback state
 // runs on the source's own clock (unscaled frame time), so it is the same with a real
 // device, the dummy driver or silent output: a clip that does not loop stops playing after
 // its duration, a looping one goes on.
@@ -57,12 +58,14 @@ class AudioSource : public Component {
     double position = 0.0;
     float volumeScale = 1.0f;
     int channel = -1;
-    long startFrame = 0;  // a voice started this frame has not played yet
+    long musicTicket = 0;  // the holding of the music stream, for a streamed clip
+    long startFrame = 0;   // a voice started this frame has not played yet
     bool paused = false;
     bool channelLooping = false;
   };
 
   void StartVoice(Voice& voice, bool looping) const;
+  void StartStream(Voice& voice, bool looping) const;
   void StopVoice(Voice& voice) const;
   // Moves a voice on by this frame's time; false when it has played to its end.
   bool AdvanceVoice(Voice& voice, bool looping) const;

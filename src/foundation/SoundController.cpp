@@ -48,6 +48,20 @@ void SoundController::PlayBgMusicByName(std::string_view name, bool isLoop) {
   sourceBGM->Play();
 }
 
+void SoundController::KeepBgMusicByName(std::string_view name, bool isLoop) {
+  if (!MusicOn() || !sourceBGM) return;
+  std::shared_ptr<engine::AudioClip> clip = GetAudioClipByName(name);
+  if (clip && clip == sourceBGM->clip && sourceBGM->isPlaying()) {
+    sourceBGM->loop = isLoop;
+    return;
+  }
+  sourceBGM->clip = clip;
+  if (!clip) return;
+  sourceBGM->loop = isLoop;
+  // Play carries a paused source on from where it paused.
+  sourceBGM->Play();
+}
+
 void SoundController::PauseBGM() {
   if (sourceBGM) sourceBGM->Pause();
 }

@@ -94,6 +94,9 @@ class SoundController : public velmoran::Singleton<SoundController> {
   void PlayOneShotClipByName(std::string_view name);
   // Switches the music, when the music switch is on; otherwise what plays goes on.
   void PlayBgMusicByName(std::string_view name, bool isLoop);
+  // Makes that music the one playing, when the music switch is on, without starting it
+  // over: music paused in it carries on, music already playing it goes on undisturbed.
+  void KeepBgMusicByName(std::string_view name, bool isLoop);
   void PauseBGM();
   // Plays the music source again (from where it paused, or from the start once it ended).
   void ResumeBGM();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 
 #include "data/DataManager.h"
 #include "engine/Assert.h"
@@ -112,6 +113,11 @@ engine::Sprite FindSprite(const std::vector<engine::Sprite>& sprites, const std:
 
 engine::Rigidbody2D* BodyOf(Block* block) { return block ? block->rb.get() : nullptr; }
 
+// Gravity and challenge runs have their own theme.
+std::string_view RunMusic(bool classicMode, bool challengeRun) {
+  return classicMode && !challengeRun ? SoundController::GAMEPLAY : SoundController::CAR_MUSIC;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- waking and start
@@ -154,6 +160,9 @@ void GameController::FitBackground() {
 
 void GameController::Start() {
   ENGINE_ASSERT(dataManager);
+  // Every load of the scene ends on a menu, whose music goes on if it already plays: the
+  // hit of the run before paused the run's music, and some ways out of a run start none.
+  if (SoundController* sound = SoundController::Instance()) sound->KeepBgMusicByName(SoundController::MENU, true);
   if (dataManager->challengeType != 0) return;
   PlayerData& record = dataManager->playerData;
   SetSkinBlocks(record.TOFU_SKIN, true);
@@ -207,7 +216,7 @@ void GameController::OnStartGame() {
   }
   if (SoundController* sound = SoundController::Instance()) {
     sound->PlayOneShotClipByName(SoundController::START_GAME);
-    sound->PlayBgMusicByName(SoundController::GAMEPLAY, true);
+    sound->PlayBgMusicByName(RunMusic(classicMode, IsChallengeRun()), true);
   }
   FirebaseController::Instance()->TrackEvent("level_start", "level", std::to_string(dataManager->CurLevel()));
   UIController* ui = UIController::Instance();
@@ -438,6 +447,10 @@ void GameController::OnContinue() {
   }
   StartFirstBlockTimer();
   hasContinue = true;
+  // The hit paused the run's music; the run goes on with it.
+  if (SoundController* sound = SoundController::Instance()) {
+    sound->KeepBgMusicByName(RunMusic(classicMode, IsChallengeRun()), true);
+  }
 }
 
 // The loose top of a gravity tower is stacked up again from the bottom block, which never

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,7 @@ TEST_P(AudioTest, VolumeAndMuteAreKeptAndShownToAutomation) {
   EXPECT_EQ(std::get<std::string>(field("clipName")), "tune");
   EXPECT_EQ(std::get<double>(field("volume")), 0.25);
   EXPECT_EQ(std::get<bool>(field("loop")), false);
+  EXPECT_EQ(std::get<bool>(field("streamed")), false);
 }
 
 TEST_P(AudioTest, PlayOnAwakeStartsTheClipWhenEnabled) {
@@ -317,6 +319,191 @@ TEST_P(AudioTest, VoicesHoldMixerChannelsOnlyWhilePlaying) {
   EXPECT_EQ(Mix_Playing(-1), 0);
   for (int i = 0; i < Audio::kChannelCount; ++i) source.PlayOneShot(Clip("tune"));
   EXPECT_EQ(Mix_Playing(-1), Audio::kChannelCount);
+}
+
+// ---------------------------------------------------------------- long clips stream
+
+// What the mixer's one music stream does now; silent output has no mixer to ask.
+struct MusicStream {
+  bool playing = false;
+  bool paused = false;
+  int volume = 0;
+  bool operator==(const MusicStream&) const = default;
+};
+
+MusicStream StreamNow() { return {Mix_PlayingMusic() != 0, Mix_PausedMusic() != 0, Mix_VolumeMusic(-1)}; }
+
+std::ostream& operator<<(std::ostream& out, const MusicStream& stream) {
+  return out << "{playing " << stream.playing << ", paused " << stream.paused << ", volume " << stream.volume << "}";
+}
+
+TEST_P(AudioTest, LongClipsStreamAndShortOnesAreDecoded) {
+  WriteSilentWav(folder_ / "theme.wav", 12.0);
+  auto theme = Clip("theme");
+  ASSERT_NE(theme, nullptr);
+  EXPECT_TRUE(theme->streamed());
+  EXPECT_NEAR(theme->duration(), 12.0f, 0.01f) << "measured the same with or without a device";
+  EXPECT_EQ(theme->chunk(), nullptr) << "a streamed clip holds no samples";
+  EXPECT_EQ(theme->music() == nullptr, silent());
+  EXPECT_FALSE(Clip("tune")->streamed());
+  EXPECT_EQ(Clip("tune")->music(), nullptr);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_P(AudioTest, StreamedMusicLoopsPausesAndResumesOnTheMusicStream) {
+  WriteSilentWav(folder_ / "theme.wav", 12.0);
+  AudioSource& source = MakeSource();
+  source.clip = Clip("theme");
+  source.loop = true;
+  source.volume = 0.5f;
+  source.Play();
+  EXPECT_TRUE(source.isPlaying());
+  if (!silent()) {
+    EXPECT_EQ(StreamNow(), (MusicStream{true, false, MIX_MAX_VOLUME / 2}));
+    EXPECT_EQ(Mix_Playing(-1), 0) << "music takes no effect channel";
+  }
+
+  Advance(12.5);
+  EXPECT_TRUE(source.isPlaying()) << "the loop comes round";
+  EXPECT_NEAR(source.time(), 0.5f, 0.05f);
+  if (!silent()) {
+    EXPECT_TRUE(StreamNow().playing);
+  }
+
+  source.Pause();
+  Advance(1.0);
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_NEAR(source.time(), 0.5f, 0.05f);
+  if (!silent()) {
+    EXPECT_EQ(StreamNow(), (MusicStream{true, true, MIX_MAX_VOLUME / 2}));
+  }
+
+  source.Play();  // on a paused source: carries on
+  source.mute = true;
+  Advance(0.2);
+  EXPECT_NEAR(source.time(), 0.7f, 0.05f);
+  if (!silent()) {
+    EXPECT_EQ(StreamNow(), (MusicStream{true, false, 0}));
+  }
+
+  source.Stop();
+  EXPECT_FALSE(source.isPlaying());
+  if (!silent()) {
+    EXPECT_FALSE(StreamNow().playing);
+  }
+}
+
+TEST_P(AudioTest, StreamedMusicWithoutLoopEndsWithItsTrack) {
+  WriteSilentWav(folder_ / "theme.wav", 10.5);
+  AudioSource& source = MakeSource();
+  source.clip = Clip("theme");
+  source.Play();
+  Advance(10.3);
+  EXPECT_TRUE(source.isPlaying());
+  Advance(0.3);
+  EXPECT_FALSE(source.isPlaying());
+  if (!silent()) {
+    EXPECT_FALSE(StreamNow().playing);
+  }
+}
+
+// The mixer has one music stream: the track started last has it, and the voice that lost
+// it neither pauses nor takes back the new track.
+TEST_P(AudioTest, SwitchingTracksHandsTheMusicStreamOver) {
+  WriteSilentWav(folder_ / "theme.wav", 10.0);
+  WriteSilentWav(folder_ / "other_theme.wav", 11.0);
+  AudioSource& menu = MakeSource("Menu");
+  AudioSource& run = MakeSource("Run");
+  menu.clip = Clip("theme");
+  menu.loop = true;
+  menu.Play();
+  menu.clip = Clip("other_theme");
+  menu.Play();
+  EXPECT_THAT(Audio::PlayingClipNames(), ElementsAre("other_theme"));
+  if (!silent()) {
+    EXPECT_EQ(StreamNow(), (MusicStream{true, false, MIX_MAX_VOLUME}));
+  }
+
+  run.clip = Clip("theme");
+  run.loop = true;
+  run.volume = 0.25f;
+  run.Play();
+  Advance(0.2);
+  EXPECT_TRUE(menu.isPlaying()) << "the voice that lost the stream keeps its time";
+  if (!silent()) {
+    EXPECT_EQ(StreamNow(), (MusicStream{true, false, MIX_MAX_VOLUME / 4}));
+  }
+
+  menu.Pause();
+  if (!silent()) {
+    EXPECT_FALSE(StreamNow().paused) << "pausing the old voice leaves the new track alone";
+  }
+  menu.UnPause();
+  Advance(11.0);  // the old voice loops around, the new one too
+  if (!silent()) {
+    EXPECT_EQ(StreamNow(), (MusicStream{true, false, MIX_MAX_VOLUME / 4}));
+  }
+
+  run.Stop();
+  menu.Stop();
+  if (!silent()) {
+    EXPECT_FALSE(StreamNow().playing);
+  }
+}
+
+// Headers that promise a long Ogg Vorbis track with nothing decodable behind them: the
+// length comes from the file's first and last pages alone, and the mixer refuses the rest.
+TEST_P(AudioTest, BrokenStreamLogsOnceAndStaysSilent) {
+  std::string bytes = "OggS";
+  bytes.append(22, '\0');
+  bytes.push_back('\1');   // one segment
+  bytes.push_back('\36');  // of 30 bytes: the identification packet
+  bytes += "\1vorbis";
+  bytes.append(4, '\0');                    // version
+  bytes.push_back('\1');                    // one channel
+  bytes += std::string("\x44\xac\0\0", 4);  // 44100 Hz
+  bytes.append(13, '\0');
+  bytes.append(100000, 'x');  // more than the tail that is read for the last page
+  std::string last = "OggS";
+  last.append(2, '\0');
+  const std::uint64_t samples = 44100ull * 20;
+  for (int i = 0; i < 8; ++i) last.push_back(static_cast<char>((samples >> (8 * i)) & 0xff));
+  last.append(13, '\0');
+  std::ofstream(folder_ / "broken_theme.ogg", std::ios::binary) << bytes << last;
+
+  AudioSource& source = MakeSource();
+  source.clip = Clip("broken_theme");
+  ASSERT_NE(source.clip, nullptr);
+  source.loop = true;
+  source.Play();
+  Advance(0.2);
+  if (silent()) {
+    EXPECT_NEAR(source.clip->duration(), 20.0f, 0.01f);
+    EXPECT_TRUE(errors_.empty());
+  } else {
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_FALSE(StreamNow().playing);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_THAT(errors_[0], ::testing::HasSubstr("broken_theme"));
+  }
+}
+
+// The game's own music is long enough to stream; its cues are not.
+TEST_P(AudioTest, GameMusicStreamsAndCuesAreDecoded) {
+  const std::filesystem::path sounds = std::filesystem::path(CAPY_BINARY_DIR) / "generated/assets/AudioClip";
+  for (const char* track : {"BGM", "CapySongNormal", "Car"}) {
+    SCOPED_TRACE(track);
+    auto clip = AudioClip::FromFolder(sounds, track);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->streamed());
+    EXPECT_GT(clip->duration(), 60.0f);
+    EXPECT_EQ(clip->music() == nullptr, silent());
+  }
+  auto tap = AudioClip::FromFolder(sounds, "10_ButtonTap");
+  ASSERT_NE(tap, nullptr);
+  EXPECT_FALSE(tap->streamed());
+  EXPECT_EQ(tap->chunk() == nullptr, silent());
+  EXPECT_TRUE(errors_.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),

@@ -135,6 +135,56 @@ TEST_F(SoundControllerTest, PauseAndResumeCarryOnWhereTheMusicStopped) {
   EXPECT_GT(sound->sourceBGM->time(), pausedAt);
 }
 
+// Keeping a track never starts it over: what the menu after a run relies on, whether the
+// run's way out already started the menu music, left the run's music paused or neither.
+TEST_F(SoundControllerTest, KeepingMusicCarriesOnWhatPlaysAndSwitchesWhatDoesNot) {
+  struct Case {
+    const char* before;  // the music of the source, "" for none
+    bool pausedBefore;
+    std::string_view kept;
+    const char* playing;
+    bool fromStart;
+  };
+  const Case cases[] = {
+      {"", false, SoundController::MENU, "BGM", true},
+      {"BGM", false, SoundController::MENU, "BGM", false},
+      {"BGM", true, SoundController::MENU, "BGM", false},
+      {"CapySongNormal", true, SoundController::MENU, "BGM", true},
+      {"CapySongNormal", false, SoundController::CAR_MUSIC, "Car", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + (c.pausedBefore ? " paused" : "") + " -> " + std::string(c.kept));
+    sound->sourceBGM->Stop();
+    sound->sourceBGM->clip.reset();
+    if (*c.before) {
+      sound->PlayBgMusicByName(c.before, false);
+      StepFrames(30);
+      if (c.pausedBefore) sound->PauseBGM();
+    }
+    sound->KeepBgMusicByName(c.kept, true);
+    EXPECT_EQ(MusicName(), c.playing);
+    EXPECT_TRUE(sound->sourceBGM->isPlaying());
+    EXPECT_TRUE(sound->sourceBGM->loop);
+    EXPECT_EQ(sound->sourceBGM->time() == 0.0f, c.fromStart);
+  }
+}
+
+TEST_F(SoundControllerTest, KeepingMusicHonoursTheMusicSwitchAndMissingClips) {
+  sound->PlayBgMusicByName(SoundController::GAMEPLAY, true);
+  sound->PauseBGM();
+  record().music = false;
+  sound->KeepBgMusicByName(SoundController::MENU, true);
+  EXPECT_EQ(MusicName(), "CapySongNormal");
+  EXPECT_FALSE(sound->sourceBGM->isPlaying()) << "music off: the paused music stays paused";
+
+  record().music = true;
+  LogLines logged;
+  sound->KeepBgMusicByName("no such music", true);
+  StepFrames(1);
+  EXPECT_FALSE(sound->sourceBGM->isPlaying());
+  EXPECT_THAT(logged.errors(), ElementsAre("dont exist audio clip"));
+}
+
 TEST_F(SoundControllerTest, MuteAndUnmuteSetTheMusicVolume) {
   sound->MuteBGM();
   EXPECT_EQ(sound->sourceBGM->volume, 0.0f);
