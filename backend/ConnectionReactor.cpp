@@ -3,6 +3,7 @@
 #include "backend/ClientAddress.h"
 #include "backend/Log.h"
 #include "backend/RequestFramer.h"
+#include "backend/TrustedProxies.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -111,7 +112,8 @@ struct ConnectionReactor::State {
     bool lastRequest = false;
   };
 
-  State(ConnectionLimits limits, ServeRequest serve) : limits(limits), serve(std::move(serve)) {}
+  State(ConnectionLimits limits, ServeRequest serve, const TrustedProxies& proxies)
+      : limits(limits), serve(std::move(serve)), proxies(proxies) {}
 
   void RunLoop();
   void RunWorker();
@@ -133,6 +135,7 @@ struct ConnectionReactor::State {
 
   const ConnectionLimits limits;
   const ServeRequest serve;
+  const TrustedProxies& proxies;
   int epoll = -1;
   int wakeFd = -1;
   std::thread loop;
@@ -153,8 +156,9 @@ struct ConnectionReactor::State {
   std::size_t serving = 0;
 };
 
-ConnectionReactor::ConnectionReactor(ConnectionLimits limits, int workerThreads, ServeRequest serve)
-    : state(std::make_unique<State>(limits, std::move(serve))) {
+ConnectionReactor::ConnectionReactor(ConnectionLimits limits, int workerThreads, ServeRequest serve,
+                                     const TrustedProxies& proxies)
+    : state(std::make_unique<State>(limits, std::move(serve), proxies)) {
   state->epoll = ::epoll_create1(EPOLL_CLOEXEC);
   state->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (state->epoll < 0 || state->wakeFd < 0) {
@@ -297,7 +301,12 @@ void ConnectionReactor::State::Admit(int fd, Clock::time_point now) {
   Connection& connection = *made;
   connections.emplace(fd, std::move(made));
   Watch(fd);
-  const std::string address = ClientAddressKey(PeerAddress(fd));
+  const std::string peer = PeerAddress(fd);
+  connection.deadline = now + Seconds(limits.headerSeconds);
+  if (!proxies.Empty() && proxies.Contains(peer)) {
+    return;
+  }
+  const std::string address = ClientAddressKey(peer);
   auto counted = perAddress.find(address);
   if (counted != perAddress.end() && counted->second >= limits.maxConnectionsPerAddress) {
     Log()->debug("connection from {} refused: {} open already", address, counted->second);
@@ -306,7 +315,6 @@ void ConnectionReactor::State::Admit(int fd, Clock::time_point now) {
   }
   ++perAddress[address];
   connection.address = address;
-  connection.deadline = now + Seconds(limits.headerSeconds);
 }
 
 void ConnectionReactor::State::TakeReturned(Clock::time_point now) {

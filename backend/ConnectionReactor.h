@@ -8,6 +8,8 @@
 
 namespace backend {
 
+class TrustedProxies;
+
 // The server's connections. One thread waits on every open socket at once and reads each
 // request whole (within the deadlines and caps of ConnectionLimits) before a worker thread
 // serves it, so a client that sends slowly, or not at all, holds a socket and a little
@@ -19,7 +21,9 @@ class ConnectionReactor {
   // connection may stay open. `lastRequest` asks to close it after this answer.
   using ServeRequest = std::function<bool(int socket, const std::string& request, bool lastRequest)>;
 
-  ConnectionReactor(ConnectionLimits limits, int workerThreads, ServeRequest serve);
+  // Connections from `proxies` (the balancers, which carry many players' requests) are not
+  // held to maxConnectionsPerAddress; `proxies` must outlive the reactor.
+  ConnectionReactor(ConnectionLimits limits, int workerThreads, ServeRequest serve, const TrustedProxies& proxies);
   ~ConnectionReactor();
   ConnectionReactor(const ConnectionReactor&) = delete;
   ConnectionReactor& operator=(const ConnectionReactor&) = delete;

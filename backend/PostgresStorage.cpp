@@ -67,6 +67,9 @@ $$;
 const char* const kMigrations[] = {kSchemaVersion1};
 constexpr std::int64_t kSchemaVersion = std::size(kMigrations);
 
+// Token hashes remembered per generation (two are kept): some 10 MiB at most.
+constexpr std::size_t kKnownTokens = 50000;
+
 struct PreparedStatement {
   const char* name;
   const char* sql;
@@ -351,7 +354,7 @@ std::int64_t NowMs() {
 
 }  // namespace
 
-PostgresStorage::PostgresStorage(DatabaseUrl url, const StorageOptions& options) {
+PostgresStorage::PostgresStorage(DatabaseUrl url, const StorageOptions& options) : knownTokens(kKnownTokens) {
   if (options.poolSize < 1 || options.poolSize > kLargestPoolSize) {
     throw std::runtime_error("database: the connection pool takes 1 to " + std::to_string(kLargestPoolSize) +
                              " connections, not " + std::to_string(options.poolSize));
@@ -387,15 +390,21 @@ PostgresStorage::~PostgresStorage() = default;
 void PostgresStorage::AddUser(const std::string& uid, const std::string& tokenHash) {
   PostgresPool::Lease lease = pool->Acquire();
   Run(lease, *pool, "add_user", {uid, tokenHash, std::to_string(NowMs())});
+  knownTokens.Remember(tokenHash, uid);
 }
 
 std::optional<std::string> PostgresStorage::UidForTokenHash(const std::string& tokenHash) {
+  if (std::optional<std::string> known = knownTokens.Find(tokenHash)) {
+    return known;
+  }
   PostgresPool::Lease lease = pool->Acquire();
   const Result rows = Run(lease, *pool, "uid_for_token", {tokenHash});
   if (rows.Rows() == 0) {
     return std::nullopt;
   }
-  return rows.Text(0, 0);
+  std::string uid = rows.Text(0, 0);
+  knownTokens.Remember(tokenHash, uid);
+  return uid;
 }
 
 void PostgresStorage::PutDocument(const Document& document) {

@@ -2,6 +2,7 @@
 
 #include "backend/DatabaseUrl.h"
 #include "backend/Storage.h"
+#include "backend/TokenCache.h"
 
 #include <memory>
 #include <mutex>
@@ -58,6 +59,8 @@ class PostgresStorage final : public Storage {
   void EnsurePartition(const std::string& day);
 
   std::unique_ptr<PostgresPool> pool;
+  // A write then takes one statement instead of two: the token check rarely reaches the store.
+  TokenCache knownTokens;
 
   std::mutex daysMutex;
   std::set<std::string> partitionedDays;

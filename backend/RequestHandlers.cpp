@@ -8,6 +8,7 @@
 #include "backend/Secrets.h"
 #include "backend/ServerConfig.h"
 #include "backend/Storage.h"
+#include "backend/TrustedProxies.h"
 
 #include <httplib.h>
 #include <spdlog/spdlog.h>
@@ -58,6 +59,16 @@ std::string BearerToken(const httplib::Request& request) {
   return header.substr(scheme.size());
 }
 
+// Every value of a header that may come more than once, as one comma-separated list.
+std::string JoinedHeader(const httplib::Request& request, const char* name) {
+  std::string joined;
+  const auto [first, last] = request.headers.equal_range(name);
+  for (auto header = first; header != last; ++header) {
+    joined += joined.empty() ? header->second : "," + header->second;
+  }
+  return joined;
+}
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -88,9 +99,10 @@ const char* StatusText(int status) {
 
 }  // namespace
 
-RequestHandlers::RequestHandlers(const ServerConfig& config, Storage& storage)
+RequestHandlers::RequestHandlers(const ServerConfig& config, Storage& storage, const TrustedProxies& proxies)
     : config(config),
       storage(storage),
+      proxies(proxies),
       signIns(config.limits.signInsPerAddress),
       analyticsEvents(config.limits.analyticsEventsPerUser) {}
 
@@ -120,11 +132,11 @@ void RequestHandlers::Probe(const httplib::Request&, httplib::Response& response
 }
 
 void RequestHandlers::Geolocation(const httplib::Request& request, httplib::Response& response) {
-  SendJson(response, config.geo.Lookup(request.remote_addr));
+  SendJson(response, config.geo.Lookup(PlayerAddress(request)));
 }
 
 void RequestHandlers::SignIn(const httplib::Request& request, httplib::Response& response) {
-  const std::string address = ClientAddressKey(request.remote_addr);
+  const std::string address = ClientAddressKey(PlayerAddress(request));
   if (const std::optional<int> wait = signIns.Take(address, 1.0)) {
     Log()->debug("sign-in from {} refused: too many", address);
     return RefuseForNow(response, *wait, "too many sign-ins from this address, try again later");
@@ -138,6 +150,14 @@ void RequestHandlers::SignIn(const httplib::Request& request, httplib::Response&
 
 void RequestHandlers::Config(const httplib::Request&, httplib::Response& response) {
   SendJson(response, {{"values", RemoteValues(config, storage)}});
+}
+
+std::string RequestHandlers::PlayerAddress(const httplib::Request& request) const {
+  if (proxies.Empty()) {
+    return request.remote_addr;
+  }
+  return proxies.PlayerAddress(request.remote_addr, JoinedHeader(request, "X-Forwarded-For"),
+                               request.get_header_value("X-Real-IP"));
 }
 
 std::optional<std::string> RequestHandlers::Authenticate(const httplib::Request& request) {

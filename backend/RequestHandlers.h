@@ -14,13 +14,14 @@ struct Response;
 namespace backend {
 
 class Storage;
+class TrustedProxies;
 struct ServerConfig;
 
 // The backend's HTTP interface. Answers are JSON; refusals are {"error": "..."} with the
 // status. Tokens never reach a log line.
 class RequestHandlers {
  public:
-  RequestHandlers(const ServerConfig& config, Storage& storage);
+  RequestHandlers(const ServerConfig& config, Storage& storage, const TrustedProxies& proxies);
 
   void Register(httplib::Server& server);
 
@@ -38,9 +39,12 @@ class RequestHandlers {
 
   // The uid whose token the request carries as "Authorization: Bearer TOKEN".
   std::optional<std::string> Authenticate(const httplib::Request& request);
+  // The player's address: the peer's, or the one a trusted balancer names.
+  std::string PlayerAddress(const httplib::Request& request) const;
 
   const ServerConfig& config;
   Storage& storage;
+  const TrustedProxies& proxies;
   RateLimiter signIns;          // by client address
   RateLimiter analyticsEvents;  // by user
 };

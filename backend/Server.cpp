@@ -6,6 +6,7 @@
 #include "backend/RequestStream.h"
 #include "backend/ServerConfig.h"
 #include "backend/Storage.h"
+#include "backend/TrustedProxies.h"
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -153,6 +154,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 
 struct Server::Running {
   ServerConfig config;
+  TrustedProxies proxies;
   std::unique_ptr<Storage> storage;
   std::unique_ptr<RequestHandlers> handlers;
   HttpServer http;
@@ -212,12 +214,18 @@ Server::~Server() { Stop(); }
 bool Server::Start() {
   Stop();
   auto next = std::make_unique<Running>();
+  for (const std::string& proxy : options.trustedProxies) {
+    if (!next->proxies.Add(proxy)) {
+      Log()->error("backend not started: trusted proxy \"{}\" is neither an address nor a CIDR range", proxy);
+      return false;
+    }
+  }
   next->config = ServerConfig::Load(options.configPath);
   next->storage = OpenStorage(options);
   if (!next->storage) {
     return false;
   }
-  next->handlers = std::make_unique<RequestHandlers>(next->config, *next->storage);
+  next->handlers = std::make_unique<RequestHandlers>(next->config, *next->storage, next->proxies);
   const ConnectionLimits& limits = next->config.limits.connections;
   Configure(next->http, limits);
   next->handlers->Register(next->http);
@@ -235,9 +243,11 @@ bool Server::Start() {
   next->http.RaiseBacklog();
   HttpServer& http = next->http;
   next->reactor = std::make_unique<ConnectionReactor>(
-      limits, std::max(options.workerThreads, 1), [&http](int socket, const std::string& request, bool lastRequest) {
+      limits, std::max(options.workerThreads, 1),
+      [&http](int socket, const std::string& request, bool lastRequest) {
         return http.Serve(socket, request, lastRequest);
-      });
+      },
+      next->proxies);
   http.UseReactor(next->reactor.get(), limits.writeSeconds);
   std::atomic<bool>& ended = next->listenEnded;
   next->thread = std::thread([&http, &ended] {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace backend {
 
@@ -26,6 +27,9 @@ struct ServerOptions {
   // Threads that answer requests read whole; the connections themselves wait on one more.
   // A standalone server serves many players; the game's own needs only a few.
   int workerThreads = 64;
+  // Balancers (addresses or CIDR ranges) whose X-Forwarded-For or X-Real-IP names the
+  // player's address; from any other peer those headers are ignored.
+  std::vector<std::string> trustedProxies;
 };
 
 // The game's backend: one HTTP server over its store (SQLite or PostgreSQL), serving from a

@@ -5,14 +5,17 @@
 #include "backend/PostgresStorage.h"
 #include "backend/Server.h"
 #include "backend/Storage.h"
+#include "backend/TrustedProxies.h"
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,12 @@ Options:
                       see backend/config.example.json)
   --workers N         threads that answer requests, 1 to 1024 (default 64); the
                       connections wait on one thread of their own however many there are
+  --trusted-proxy ADDRESS
+                      a balancer in front of this server, an address or a CIDR range (repeat
+                      the flag, or separate them with commas): from it the player's address
+                      is the right-most untrusted one of X-Forwarded-For, else X-Real-IP, for
+                      the sign-in limit and /json.gp; from any other peer those headers are
+                      ignored (default: none, every player is their connection's address)
   --verbose           log every request (never tokens)
   --help              show this text
 
@@ -61,6 +70,22 @@ bool ReadWhole(const std::string& text, long lowest, long highest, int& into) {
     return false;
   }
   into = static_cast<int>(value);
+  return true;
+}
+
+// Adds each of the comma-separated proxies of `list`; false when one is no address or range.
+bool ReadTrustedProxies(const std::string& list, std::vector<std::string>& into) {
+  backend::TrustedProxies check;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string entry = list.substr(start, comma - start);
+    if (!check.Add(entry)) {
+      return false;
+    }
+    into.push_back(entry);
+    start = comma + 1;
+  }
   return true;
 }
 
@@ -100,6 +125,12 @@ bool ReadArguments(int argc, char** argv, backend::ServerOptions& options, bool&
     } else if (flag == "--db-pool") {
       if (!ReadWhole(value, 1, backend::kLargestPoolSize, options.databasePool)) {
         std::fprintf(stderr, "capybara-backend: --db-pool takes 1 to %d, not \"%s\"\n", backend::kLargestPoolSize,
+                     value.c_str());
+        return false;
+      }
+    } else if (flag == "--trusted-proxy") {
+      if (!ReadTrustedProxies(value, options.trustedProxies)) {
+        std::fprintf(stderr, "capybara-backend: --trusted-proxy takes addresses or CIDR ranges, not \"%s\"\n",
                      value.c_str());
         return false;
       }

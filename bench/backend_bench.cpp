@@ -7,6 +7,7 @@
 //   /tmp/capy-probes/server_probe 18080 /tmp/probe.db 64 &
 //   CAPY_SERVER_PROBE_PORT=18080 build/release/bench/backend_bench --benchmark_filter=Writes
 
+#include "../tests/common/TempFolder.h"
 #include "backend/Document.h"
 #include "backend/Log.h"
 #include "backend/RemoteValues.h"
@@ -42,20 +43,10 @@ constexpr int kClients = 32;
 constexpr int kWritesPerClient = 200;
 constexpr int kRankedDocuments = 1000000;
 
-class TempFolder {
+// The benchmark's database lives in a folder of its own, removed afterwards.
+class TempFolder : public capy_test::TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "capy-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      throw std::runtime_error("cannot create a temporary folder");
-    }
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
+  TempFolder() : capy_test::TempFolder("capy-bench") {}
 };
 
 struct Writer {

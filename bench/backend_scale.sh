@@ -2,7 +2,8 @@
 # backend_scale.sh BUILD_DIR: how the backend scales behind nginx (backend/deploy/trial), on
 # loopback only. The same load, in one run, on 1 and on 4 capybara-backend instances over
 # PostgreSQL and on 1 instance over SQLite: capy-load with 64 clients writing their
-# documents ($WRITES writes in all, default 60,000). Then "RankingData" (it comes with
+# documents ($WRITES writes in all, default 60,000; $CLIENTS clients instead of 64; $WORKERS,
+# when set, is each instance's --workers). Then "RankingData" (it comes with
 # GET /v1/config) over 1,000,000 documents in PostgreSQL: the median of 200 requests to one
 # instance. Needs capybara-backend (or $CAPY_BACKEND) and capy-load built in BUILD_DIR, optimized:
 #   cmake -S . -B build/scale -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -21,6 +22,7 @@ build=${1:?usage: backend_scale.sh BUILD_DIR}
 backend=${CAPY_BACKEND:-$build/backend/capybara-backend}
 load=$build/tests/capy-load
 writes=${WRITES:-60000}
+clients=${CLIENTS:-64}
 ranking_documents=${RANKING_DOCUMENTS:-1000000}
 trial=$tree/backend/deploy/trial
 for program in "$backend" "$load"; do
@@ -42,7 +44,7 @@ trap 'stop_current; rm -rf "$work"' EXIT
 start() {
   current=$work/$1
   shift
-  url=$("$trial" start "$current" --backend "$backend" --sign-in-burst 1000 "$@")
+  url=$("$trial" start "$current" --backend "$backend" --sign-in-burst 1000 ${WORKERS:+--workers "$WORKERS"} "$@")
 }
 
 # The processes of the running deployment of one kind (backend, nginx or postgres).
@@ -86,7 +88,7 @@ load() {
   start "$@"
   for kind in backend nginx postgres; do before+=("$(ticks_of "$kind")"); done
   read -r idle_before total_before < <(usable_ticks)
-  /usr/bin/time -f "%U %S" -o "$work/$name.time" "$load" write --url "$url" --clients 64 --writes "$writes" \
+  /usr/bin/time -f "%U %S" -o "$work/$name.time" "$load" write --url "$url" --clients "$clients" --writes "$writes" \
     --deadline 600 >"$work/$name.out" ||
     { cat "$work/$name.out" >&2; echo "backend_scale.sh: the load on $name failed" >&2; exit 1; }
   for kind in backend nginx postgres; do after+=("$(ticks_of "$kind")"); done

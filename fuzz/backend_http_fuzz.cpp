@@ -24,6 +24,7 @@
 #include "backend/RequestHandlers.h"
 #include "backend/ServerConfig.h"
 #include "backend/SqliteStorage.h"
+#include "backend/TrustedProxies.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ struct Backend {
   std::filesystem::path folder;
   backend::ServerConfig config;
   std::unique_ptr<backend::Storage> storage;
+  backend::TrustedProxies noProxies;
   std::unique_ptr<backend::RequestHandlers> handlers;
   std::unique_ptr<Dispatcher> dispatcher;
   std::string uid;
@@ -113,7 +115,7 @@ Backend& TheBackend() {
     backend::StorageOptions options;
     options.durableWrites = false;
     made->storage = std::make_unique<backend::SqliteStorage>((made->folder / "backend.sqlite3").string(), options);
-    made->handlers = std::make_unique<backend::RequestHandlers>(made->config, *made->storage);
+    made->handlers = std::make_unique<backend::RequestHandlers>(made->config, *made->storage, made->noProxies);
     made->dispatcher =
         std::make_unique<Dispatcher>(*made->handlers, made->config.limits.connections.framing.maxBodyBytes);
     std::string answer = made->dispatcher->Answer(

@@ -2,6 +2,7 @@
 
 #include "backend/Log.h"
 #include "backend/Server.h"
+#include "common/TempFolder.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace backend_test {
 
@@ -41,22 +43,7 @@ inline nlohmann::json DocumentFor(const std::string& uid, int score = 10, const 
           {"toolId", 1000}, {"score", score},      {"country", "vn"}};
 }
 
-// A fresh folder under the system's temporary directory, removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "capy-backend-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      throw std::runtime_error("cannot create a temporary folder");
-    }
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
+using capy_test::TempFolder;
 
 // Collects what the backend logs while it lives.
 class CapturedLog {
@@ -218,6 +205,7 @@ class BackendTest : public ::testing::Test {
     options.port = 0;
     options.databasePath = databaseLocation.empty() ? (folder.path / "backend.db").string() : databaseLocation;
     options.configPath = hasConfig ? ConfigPath() : std::string();
+    options.trustedProxies = trustedProxies;
     server = std::make_unique<backend::Server>(options);
     ASSERT_TRUE(server->Start());
     client = MakeClient();
@@ -279,6 +267,7 @@ class BackendTest : public ::testing::Test {
   TempFolder folder;
   std::string databaseLocation;  // empty: an SQLite file in `folder`
   bool hasConfig = false;
+  std::vector<std::string> trustedProxies;
   std::unique_ptr<backend::Server> server;
   std::unique_ptr<httplib::Client> client;
 };

@@ -13,6 +13,8 @@
 #   instances        a token of one instance works on every other, and the document
 #                    store's refusals hold on each, and through the balancer
 #   game             the game (GAME, headless) plays online against the balancer
+#   player-address   two players behind the balancer (told apart by the X-Forwarded-For
+#                    nginx extends) get their own sign-in limits and their own countries
 # Exits 77 (skipped) when PostgreSQL cannot be started or BACKEND has no PostgreSQL store,
 # except when $CI is set: then that is a failure. CAPY_LOAD_WRITES overrides the number of
 # writes; CAPY_DEPLOY_STORE=sqlite runs the instances over one shared SQLite file instead
@@ -62,7 +64,19 @@ elif [ "$mode" = store-restarted ]; then
   cannot_run "store-restarted needs PostgreSQL"
 fi
 
-"$trial" start "$work/trial" --backend "$backend" --store "$store" --instances 4 --sign-in-burst 1000 \
+config=()
+if [ "$mode" = player-address ]; then
+  # Two sign-ins per address on each instance, and a country for each player's network.
+  cat >"$work/config.json" <<'EOF2'
+{"values": {},
+ "limits": {"signInBurst": 2, "signInsPerMinute": 1},
+ "geo": {"default": {"geoplugin_countryCode": "US"},
+         "ranges": [{"from": "198.51.100.0", "to": "198.51.100.255", "geoplugin_countryCode": "DE"},
+                    {"from": "203.0.113.0", "to": "203.0.113.255", "geoplugin_countryCode": "JP"}]}}
+EOF2
+  config=(--config "$work/config.json")
+fi
+"$trial" start "$work/trial" --backend "$backend" --store "$store" --instances 4 --sign-in-burst 1000 "${config[@]}" \
   >"$work/url" 2>"$work/trial.out" || fail "the deployment did not start"
 url=$(cat "$work/url")
 mapfile -t instances <"$work/trial/instances"
@@ -128,6 +142,35 @@ EOF2
   echo "player $uid played through the balancer and is listed; every instance has its document"
 }
 
+# sign_in_status ADDRESS: the status of a sign-in through the balancer by the player at ADDRESS
+# (the player's side may say anything; nginx appends the address it saw, here 127.0.0.1).
+sign_in_status() {
+  curl -s -o /dev/null -w '%{http_code}' -X POST -H "X-Forwarded-For: $1" "$url/v1/auth/anonymous"
+}
+
+country_of() {
+  curl -s -H "X-Forwarded-For: $1" "$url/json.gp" | sed -n 's/.*"geoplugin_countryCode": *"\([A-Z]*\)".*/\1/p'
+}
+
+# Each instance keeps its own buckets: with 2 sign-ins each, 4 instances let at most 8 of a
+# player's sign-ins through, whichever instances nginx picks.
+check_player_addresses() {
+  local refused=0 status i
+  for i in $(seq 12); do
+    status=$(sign_in_status 198.51.100.7)
+    [ "$status" = 200 ] || [ "$status" = 429 ] || fail "a sign-in was answered $status"
+    [ "$status" = 200 ] || refused=$((refused + 1))
+  done
+  [ "$refused" -ge 4 ] || fail "only $refused of 12 sign-ins of one player were refused"
+  [ "$(sign_in_status 203.0.113.9)" = 200 ] || fail "another player was refused with the first one's limit"
+  echo "one player: $refused of 12 sign-ins refused; another player's sign-in went through"
+  [ "$(country_of 198.51.100.7)" = DE ] || fail "the player at 198.51.100.7 did not get DE"
+  [ "$(country_of 203.0.113.9)" = JP ] || fail "the player at 203.0.113.9 did not get JP"
+  [ "$(curl -s "$url/json.gp" | sed -n 's/.*"geoplugin_countryCode": *"\([A-Z]*\)".*/\1/p')" = US ] ||
+    fail "a player at 127.0.0.1 did not get the default country"
+  echo "players at 198.51.100.7 and 203.0.113.9 got DE and JP, one at 127.0.0.1 the default"
+}
+
 summary() { sed -n "s/.* $1=\([0-9]*\).*/\1/p" "$work/load.out" | head -n 1; }
 
 case "$mode" in
@@ -155,6 +198,9 @@ case "$mode" in
     "$load" instances "${instances[@]}" "$url" >"$work/instances.out" 2>&1 ||
       { cat "$work/instances.out"; fail "a check failed"; }
     cat "$work/instances.out"
+    ;;
+  player-address)
+    check_player_addresses
     ;;
   game)
     [ -n "$game" ] || fail "game mode needs the game's path"
