@@ -3,6 +3,7 @@
 // The game's services in a scratch data folder and the "Gameplay" scene loaded through its
 // registered builder, headless at 540 × 960, for the benchmarks that time whole frames.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -83,13 +84,18 @@ class HeadlessGame {
     auto start = std::chrono::steady_clock::now();
     engine_->Step(kFrame);
     auto stepped = std::chrono::steady_clock::now();
+    double cpuBefore = ThreadCpuSeconds();
     if (presentation_->renderer()) presentation_->DrawFrame();
+    drawCpuSeconds_ += ThreadCpuSeconds() - cpuBefore;
     stepSeconds_ += std::chrono::duration<double>(stepped - start).count();
     drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepped).count();
   }
 
   double stepSeconds() const { return stepSeconds_; }
   double drawSeconds() const { return drawSeconds_; }
+  // The drawing's CPU time on this thread (the software renderer draws on it alone): on
+  // shared cores it leaves out the time the thread waited for another process.
+  double drawCpuSeconds() const { return drawCpuSeconds_; }
   engine::Engine& engine() { return *engine_; }
 
  private:
@@ -99,4 +105,11 @@ class HeadlessGame {
   std::unique_ptr<engine::Presentation> presentation_;
   double stepSeconds_ = 0.0;
   double drawSeconds_ = 0.0;
+  double drawCpuSeconds_ = 0.0;
+
+  static double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
 };

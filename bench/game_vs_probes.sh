@@ -7,6 +7,7 @@
 #   start_window     the same in a window under Xvfb with the software renderer
 #   draw_10_blocks   a drawn gameplay frame with 10 blocks (run_bench), against draw_probe's
 #                    busy frame; 1,000 and 5,000 against 10 blocks as ratios of their own
+#                    (the drawing's CPU time, with the same effects showing at each height)
 #   peak_rss         a headless run to 1,000 points, and the window idle on the home screen
 #   idle_cpu         the window idle on the home screen: CPU time over 10 s of wall time
 # Needs the Release build (BUILD_DIR with capybara and bench/run_bench), xvfb-run, and the
@@ -78,12 +79,16 @@ probe_frame=$(SDL_VIDEODRIVER=dummy pin "$PROBES_OUT/draw_probe" | sed -n 's/.*m
 SDL_VIDEODRIVER=dummy pin "$RUN_BENCH" --benchmark_filter='BM_RunFrameWithTower/blocks:(10|1000|5000)/classic:1' \
   >"$TMP/frames" 2>/dev/null
 frame_us() { sed -n "s/.*blocks:$1\/classic:1.* drawUs=\([0-9.k]*\).*/\1/p" "$TMP/frames" | sed 's/k$/e3/' | awk '{ printf "%.1f", $1 }'; }
+# Towers against each other by the drawing's CPU time: on shared cores the wall time of a
+# frame also holds the waits for other processes.
+frame_cpu_us() { sed -n "s/.*blocks:$1\/classic:1.* drawCpuUs=\([0-9.k]*\).*/\1/p" "$TMP/frames" | sed 's/k$/e3/' | awk '{ printf "%.1f", $1 }'; }
 ten_us=$(frame_us 10)
-thousand_us=$(frame_us 1000)
-five_thousand_us=$(frame_us 5000)
+ten_cpu_us=$(frame_cpu_us 10)
+thousand_us=$(frame_cpu_us 1000)
+five_thousand_us=$(frame_cpu_us 5000)
 ten_ms=$(awk -v us="$ten_us" 'BEGIN { printf "%.3f", us / 1000 }')
 echo "draw_10_blocks game_ms=$ten_ms probe_ms=$probe_frame ratio=$(ratio "$ten_ms" "$probe_frame")" \
-  "blocks_1000_vs_10=$(ratio "$thousand_us" "$ten_us") blocks_5000_vs_10=$(ratio "$five_thousand_us" "$ten_us")"
+  "blocks_1000_vs_10=$(ratio "$thousand_us" "$ten_cpu_us") blocks_5000_vs_10=$(ratio "$five_thousand_us" "$ten_cpu_us")"
 
 # Memory of a headless run to 1,000 points.
 SDL_VIDEODRIVER=dummy /usr/bin/time -f "%M" -o "$TMP/rss" taskset -c "$CORES" "$GAME" --headless --scene Gameplay \

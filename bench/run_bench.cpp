@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -59,9 +60,23 @@ class HeadlessRun {
     return true;
   }
 
+  // Puts the run in the state a short tower is measured in, so that towers of every height
+  // are measured with the same effects: the combo chain broken, as a landing off the mark
+  // breaks it (a long chain tints the backgrounds and sparkles), the backgrounds back in
+  // the first score tier's colours, and the colour tween that follows played out.
+  void SettleLikeAShortTower() {
+    controller_->comboBlocks.clear();
+    controller_->curBGColor = controller_->bg1;
+    controller_->curBackColor = controller_->back1;
+    controller_->ClearComboFX();
+    constexpr int kSettleFrames = 120;
+    for (int frame = 0; frame < kSettleFrames; ++frame) game_.Frame();
+  }
+
   bool running() const { return controller_ && controller_->started; }
   double stepSeconds() const { return game_.stepSeconds(); }
   double drawSeconds() const { return game_.drawSeconds(); }
+  double drawCpuSeconds() const { return game_.drawCpuSeconds(); }
   GameController& controller() { return *controller_; }
   engine::Engine& engine() { return game_.engine(); }
 
@@ -102,8 +117,8 @@ void BM_RunSimulationSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_RunSimulationSpeed)->ArgName("classic")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One drawn frame of a running run once the tower holds this many blocks. Blocks far below
-// the screen must add next to nothing.
+// One drawn frame of a running run once the tower holds this many blocks, with the same
+// effects showing at every height. Blocks far below the screen must add next to nothing.
 void BM_RunFrameWithTower(benchmark::State& state) {
   bool classic = state.range(1) == 1;
   auto run = std::make_unique<HeadlessRun>(classic, true);
@@ -111,11 +126,16 @@ void BM_RunFrameWithTower(benchmark::State& state) {
     state.SkipWithError("the run ended before the tower was built");
     return;
   }
+  run->SettleLikeAShortTower();
+  double stepBefore = run->stepSeconds();
+  double drawBefore = run->drawSeconds();
+  double drawCpuBefore = run->drawCpuSeconds();
   for (auto _ : state) run->Frame();
   double frames = static_cast<double>(state.iterations());
   state.counters["blocks"] = static_cast<double>(run->controller().blocks.size());
-  state.counters["stepUs"] = run->stepSeconds() / frames * 1e6;
-  state.counters["drawUs"] = run->drawSeconds() / frames * 1e6;
+  state.counters["stepUs"] = (run->stepSeconds() - stepBefore) / frames * 1e6;
+  state.counters["drawUs"] = (run->drawSeconds() - drawBefore) / frames * 1e6;
+  state.counters["drawCpuUs"] = (run->drawCpuSeconds() - drawCpuBefore) / frames * 1e6;
   if (!run->running()) state.SkipWithError("the run ended while measuring");
 }
 BENCHMARK(BM_RunFrameWithTower)
@@ -127,6 +147,34 @@ BENCHMARK(BM_RunFrameWithTower)
     ->Args({200, 0})
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
+
+// The slowest drawn frame of a run's first 40 blocks after its first, in which the perfect bot's combo
+// passes the long-combo mark and the tower theme takes the long-combo colour: the frame
+// that makes the theme's tinted copy must not stall the run.
+void BM_RunWorstFrameUpToLongCombo(benchmark::State& state) {
+  constexpr std::size_t kBlocks = 40;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<HeadlessRun>(true, true);
+    run->Frame();  // the scene's first frame, which draws every picture for the first time
+    double worst = 0.0;
+    double drawn = 0.0;
+    int frames = 0;
+    while (run->running() && run->controller().blocks.size() < kBlocks) {
+      double before = run->drawSeconds();
+      run->Frame();
+      worst = std::max(worst, run->drawSeconds() - before);
+      drawn += run->drawSeconds() - before;
+      ++frames;
+    }
+    state.counters["worstDrawMs"] = worst * 1e3;
+    state.counters["meanDrawUs"] = frames > 0 ? drawn / frames * 1e6 : 0.0;
+    if (!run->running()) state.SkipWithError("the run ended before the tower was built");
+    run.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RunWorstFrameUpToLongCombo)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 SaveDataItem CollectionEntry(int index) {
   SaveDataItem item;

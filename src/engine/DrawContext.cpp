@@ -96,9 +96,10 @@ void DrawContext::FillRect(const Rect& screen, Color color) {
 }
 
 void DrawContext::DrawSprite(const Sprite& sprite, const Rect& screen, const SpriteDraw& how) {
-  if (SDL_Texture* prepared = PreparedTexture(sprite, screen, how)) {
+  bool tinted = false;
+  if (SDL_Texture* prepared = PreparedTexture(sprite, screen, how, tinted)) {
     SpriteDraw plain = how;
-    plain.color = {1.0f, 1.0f, 1.0f, how.color.a};
+    if (tinted) plain.color = {1.0f, 1.0f, 1.0f, how.color.a};
     DrawTexture(prepared, sprite.asset()->opaque(), screen, plain);
     return;
   }
@@ -109,7 +110,8 @@ void DrawContext::DrawSprite(const Sprite& sprite, const Rect& screen, const Spr
 // A whole, upright, unmirrored picture can be drawn from a copy already at its output size
 // and tint. The size is the one the renderer will blit to: the rectangle scaled to output
 // pixels, truncated as the renderer truncates it.
-SDL_Texture* DrawContext::PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how) {
+SDL_Texture* DrawContext::PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how,
+                                          bool& tinted) {
   bool plainDraw = !how.flipX && !how.flipY && how.rotation == 0.0f && how.source == Rect{0.0f, 0.0f, 1.0f, 1.0f};
   if (!plainDraw) return nullptr;
   float scaleX = 1.0f;
@@ -118,7 +120,9 @@ SDL_Texture* DrawContext::PreparedTexture(const Sprite& sprite, const Rect& scre
   int width = static_cast<int>(screen.width * scaleX);
   int height = static_cast<int>(screen.height * scaleY);
   TextureCache::Tint tint{ToByte(how.color.r), ToByte(how.color.g), ToByte(how.color.b)};
-  return textures_.PreparedTextureOf(sprite, width, height, tint);
+  TextureCache::PreparedCopy copy = textures_.PreparedTextureOf(sprite, width, height, tint);
+  tinted = copy.tinted;
+  return copy.texture;
 }
 
 void DrawContext::DrawTexture(SDL_Texture* texture, bool opaque, const Rect& screen, const SpriteDraw& how) {

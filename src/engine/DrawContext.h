@@ -74,7 +74,8 @@ class DrawContext {
 
  private:
   float FlipY(float screenY) const { return outputHeight_ - screenY; }
-  SDL_Texture* PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how);
+  // tinted: whether the copy has the tint already.
+  SDL_Texture* PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how, bool& tinted);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;

@@ -97,6 +97,7 @@ class AheadDecoder {
   // Waits for the thread and frees what nobody took.
   void Stop();
   int takenCount() const { return taken_.load(); }
+  bool allBegun();
 
  private:
   enum class Stage { Waiting, Decoding, Done, Taken };
@@ -140,6 +141,12 @@ void AheadDecoder::DecodeAll() {
     picture.stage = Stage::Done;
     decoded_.notify_all();
   }
+}
+
+bool AheadDecoder::allBegun() {
+  std::lock_guard lock(mutex_);
+  return std::none_of(pictures_.begin(), pictures_.end(),
+                      [](const Picture& picture) { return picture.stage == Stage::Waiting; });
 }
 
 // A picture the thread has not begun is left to the caller, who decodes it at once rather
@@ -266,6 +273,8 @@ void SpriteLibrary::DecodeAhead(const std::vector<std::string>& names) {
 std::vector<std::string> SpriteLibrary::DecodedNames() { return library().decodedNames; }
 
 int SpriteLibrary::decodedAheadCount() { return Decoder().takenCount(); }
+
+bool SpriteLibrary::decodesAheadBegun() { return Decoder().allBegun(); }
 
 void SpriteLibrary::DropUnclaimedDecodes() { Decoder().Stop(); }
 

@@ -32,6 +32,8 @@ class SpriteLibrary {
   static std::vector<std::string> DecodedNames();
   // How many pictures were taken from the loader thread instead of being decoded when drawn.
   static int decodedAheadCount();
+  // Whether the loader thread has begun decoding every picture on its list.
+  static bool decodesAheadBegun();
   // Frees what the loader thread decoded that nothing asked for (the player chose another
   // theme since), waiting for it to finish.
   static void DropUnclaimedDecodes();

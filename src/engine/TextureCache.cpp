@@ -18,21 +18,6 @@ constexpr std::size_t kMostPaintedPixels = 6u * 1024u * 1024u;
 // Every renderer takes ARGB8888, and the software renderer only has fast blits from it.
 SDL_Surface* ToArgb(SDL_Surface* surface) { return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0); }
 
-// The same rounding as the renderer's own colour modulation.
-void ApplyTint(SDL_Surface* surface, TextureCache::Tint tint) {
-  if (tint == TextureCache::Tint{}) return;
-  for (int row = 0; row < surface->h; ++row) {
-    auto* pixel = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + row * surface->pitch);
-    for (int column = 0; column < surface->w; ++column, ++pixel) {
-      Uint32 value = *pixel;
-      Uint32 r = ((value >> 16) & 0xFF) * tint.r / 255;
-      Uint32 g = ((value >> 8) & 0xFF) * tint.g / 255;
-      Uint32 b = (value & 0xFF) * tint.b / 255;
-      *pixel = (value & 0xFF000000u) | (r << 16) | (g << 8) | b;
-    }
-  }
-}
-
 }  // namespace
 
 std::size_t TextureCache::PreparedKeyHash::operator()(const PreparedKey& key) const {
@@ -131,44 +116,63 @@ bool TextureCache::WorthPreparing(const SpriteAsset& asset, int width, int heigh
   return scaled || tint != Tint{};
 }
 
-SDL_Texture* TextureCache::PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint) {
-  if (!sprite.loaded() || !renderer_) return nullptr;
-  const SpriteAsset& asset = *sprite.asset();
-  if (!WorthPreparing(asset, width, height, tint)) return nullptr;
-  PreparedKey key{asset.id, width, height, tint};
+SDL_Texture* TextureCache::UsePrepared(const PreparedKey& key) {
   auto found = prepared_.find(key);
-  if (found != prepared_.end()) {
-    found->second.lastUsedFrame = frame_;
-    return found->second.texture;
-  }
-  // A size or tint that changes every frame (a tween) is drawn the slow way: a copy would
-  // be thrown away at once.
-  auto asked = requested_.find(key);
-  bool askedBefore = asked != requested_.end() && asked->second + 1 == frame_;
-  requested_[key] = frame_;
-  std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  if (!askedBefore || preparedPixels_ + pixels > kMostPreparedPixels) return nullptr;
-  SDL_Texture* texture = MakePrepared(asset, width, height, tint);
-  if (!texture) return nullptr;
-  prepared_.emplace(key, Prepared{texture, frame_, pixels});
-  preparedPixels_ += pixels;
-  return texture;
+  if (found == prepared_.end()) return nullptr;
+  found->second.lastUsedFrame = frame_;
+  return found->second.texture;
 }
 
-SDL_Texture* TextureCache::MakePrepared(const SpriteAsset& asset, int width, int height, Tint tint) {
-  // A picture drawn at other sizes keeps its pixels for the next copy.
-  SDL_Surface* pixels = asset.Pixels();
-  SDL_Surface* source = pixels ? ToArgb(pixels) : nullptr;
-  SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Texture* texture = nullptr;
-  if (source && sized && SDL_SoftStretchLinear(source, nullptr, sized, nullptr) == 0) {
-    ApplyTint(sized, tint);
-    texture = SDL_CreateTextureFromSurface(renderer_, sized);
+std::uint64_t TextureCache::FramesAsked(const PreparedKey& key) {
+  auto [entry, first] = requested_.try_emplace(key);
+  Request& asked = entry->second;
+  if (first || asked.lastFrame + 1 < frame_) asked.firstFrame = frame_;
+  asked.lastFrame = frame_;
+  return frame_ - asked.firstFrame + 1;
+}
+
+TextureCache::PreparedCopy TextureCache::PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint) {
+  if (!sprite.loaded() || !renderer_) return {};
+  const SpriteAsset& asset = *sprite.asset();
+  if (!WorthPreparing(asset, width, height, tint)) return {};
+  PreparedKey key{asset.id, width, height, tint};
+  if (SDL_Texture* copy = UsePrepared(key)) return {copy, true};
+  bool tinted = tint != Tint{};
+  SDL_Texture* untinted = tinted ? UsePrepared(PreparedKey{asset.id, width, height, Tint{}}) : nullptr;
+  // A size that changes every frame (a tween) is drawn the slow way: a copy would be thrown
+  // away at once. A tint has to hold longer, as a slow colour tween repeats its steps.
+  std::uint64_t framesNeeded = tinted ? kSteadyTintFrames : 2;
+  std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  bool steady = FramesAsked(key) >= framesNeeded;
+  if (!steady || preparedPixels_ + pixels > kMostPreparedPixels) return {untinted, false};
+  SDL_Texture* texture = MakePrepared(sprite, untinted, width, height, tint);
+  if (!texture) return {untinted, false};
+  prepared_.emplace(key, Prepared{texture, frame_, pixels});
+  preparedPixels_ += pixels;
+  return {texture, true};
+}
+
+// The copy is drawn by the renderer itself (stretched, then modulated, as it would draw the
+// picture on screen) from the picture's texture, or from its untinted copy at that size, which
+// is stretched already. So a picture whose pixels were freed is not decoded again: a full
+// tower theme takes tens of milliseconds to decode.
+SDL_Texture* TextureCache::MakePrepared(const Sprite& sprite, SDL_Texture* untintedCopy, int width, int height,
+                                        Tint tint) {
+  SDL_Texture* source = untintedCopy ? untintedCopy : TextureOf(sprite);
+  if (!source) return nullptr;
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!copy) {
+    Log::Debugf("No prepared copy of \"{}\" at {}x{}: {}", sprite.asset()->name, width, height, SDL_GetError());
+    return nullptr;
   }
-  if (!texture) Log::Debugf("No prepared copy of \"{}\" at {}x{}: {}", asset.name, width, height, SDL_GetError());
-  if (sized) SDL_FreeSurface(sized);
-  if (source) SDL_FreeSurface(source);
-  return texture;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, copy);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, previous);
+  return copy;
 }
 
 void TextureCache::EndFrame() {
@@ -181,7 +185,7 @@ void TextureCache::EndFrame() {
       ++copy;
     }
   }
-  std::erase_if(requested_, [this](const auto& request) { return request.second != frame_; });
+  std::erase_if(requested_, [this](const auto& request) { return request.second.lastFrame != frame_; });
   ++frame_;
 }
 

@@ -20,7 +20,9 @@ struct SpriteAsset;
 // The software renderer blits a big picture several times slower when it has to scale or
 // tint it on the way (it stretches into a fresh surface every time). A sprite drawn at the
 // same pixel size and tint two frames running therefore gets a copy made at that size with
-// the tint applied, drawn as a plain copy while it keeps being drawn that way.
+// the tint applied, drawn as a plain copy while it keeps being drawn that way. A tint that
+// is still moving (a colour tween) is put on the untinted copy at that size while drawing,
+// when there is one, so a tween neither blits the slow way nor makes copies it drops.
 class TextureCache {
  public:
   explicit TextureCache(SDL_Renderer* renderer);
@@ -35,9 +37,16 @@ class TextureCache {
 
   // Null for an empty or missing sprite.
   SDL_Texture* TextureOf(const Sprite& sprite);
-  // The sprite's picture at this many output pixels with the tint applied, when that is
-  // worth keeping; null when the plain texture should be drawn instead.
-  SDL_Texture* PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint);
+  // Frames a tint must stay the same before a copy with that tint is made.
+  static constexpr std::uint64_t kSteadyTintFrames = 12;
+
+  struct PreparedCopy {
+    SDL_Texture* texture = nullptr;
+    bool tinted = false;  // false: the tint is still to be put on while drawing
+  };
+  // The sprite's picture at this many output pixels, with the tint applied when that is
+  // worth keeping; no texture when the plain texture should be drawn instead.
+  PreparedCopy PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint);
   // A picture drawn by code into a texture of its own (a figure in one pose), kept under
   // its key; null when there is none yet.
   SDL_Texture* PaintedTexture(const std::string& key);
@@ -82,14 +91,21 @@ class TextureCache {
   void DropOldestPainted();
 
   bool WorthPreparing(const SpriteAsset& asset, int width, int height, Tint tint) const;
-  SDL_Texture* MakePrepared(const SpriteAsset& asset, int width, int height, Tint tint);
+  SDL_Texture* MakePrepared(const Sprite& sprite, SDL_Texture* untintedCopy, int width, int height, Tint tint);
+  SDL_Texture* UsePrepared(const PreparedKey& key);
+  // How many frames running, this one included, the key has been asked for.
+  std::uint64_t FramesAsked(const PreparedKey& key);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
   std::unordered_map<std::uint64_t, Entry> entries_;
   std::unordered_map<PreparedKey, Prepared, PreparedKeyHash> prepared_;
-  // Sizes and tints asked for in this frame and the one before.
-  std::unordered_map<PreparedKey, std::uint64_t, PreparedKeyHash> requested_;
+  struct Request {
+    std::uint64_t firstFrame = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  // Sizes and tints asked for in this frame and the one before, and since when.
+  std::unordered_map<PreparedKey, Request, PreparedKeyHash> requested_;
   std::size_t preparedPixels_ = 0;
   std::unordered_map<std::string, Painted> painted_;
   std::size_t paintedPixels_ = 0;

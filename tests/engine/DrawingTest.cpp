@@ -1,7 +1,9 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL_image.h>
@@ -141,6 +143,11 @@ TEST_F(Drawing, AStretchedTintedPictureLooksTheSameFromItsKeptCopy) {
   std::vector<Pixel> slow;
   for (auto [x, y] : points) slow.push_back(x == 10 ? PixelAt(x, y) : PixelOfFrame(x, y));
   EXPECT_EQ(textures.preparedCount(), 0u);
+  constexpr int kSteady = static_cast<int>(engine::TextureCache::kSteadyTintFrames);
+  // Two frames the same are no steady tint yet.
+  presentation->DrawFrame();
+  EXPECT_EQ(textures.preparedCount(), 0u);
+  for (int frame = 0; frame < kSteady; ++frame) presentation->DrawFrame();
   for (int frame = 0; frame < 2; ++frame) {
     presentation->DrawFrame();
     EXPECT_EQ(textures.preparedCount(), 1u);
@@ -156,12 +163,60 @@ TEST_F(Drawing, AStretchedTintedPictureLooksTheSameFromItsKeptCopy) {
     EXPECT_EQ(textures.preparedCount(), 0u) << frame;
   }
   sky->color = {0.2f, 0.6f, 0.9f, 1.0f};
-  presentation->DrawFrame();
-  presentation->DrawFrame();
+  for (int frame = 0; frame < kSteady; ++frame) presentation->DrawFrame();
   EXPECT_EQ(textures.preparedCount(), 1u);
   sky->gameObject()->SetActive(false);
   presentation->DrawFrame();
   EXPECT_EQ(textures.preparedCount(), 0u);
+}
+
+// While a stretched picture's tint moves (the backgrounds' colour tweens), its untinted copy
+// at that size is drawn with the tint put on: the same pixels as stretching and tinting, and
+// no copy per tint step.
+TEST_F(Drawing, AMovingTintIsPutOnTheUntintedCopyAtThatSize) {
+  engine::Image* sky = MakeFullImage("Sky", kWhite);
+  sky->sprite = engine::Sprite::Paint("gradient", 8, 64, [](int x, int y) {
+    return Color{static_cast<float>(y) / 63.0f, static_cast<float>(x) / 7.0f, 0.5f, 1.0f};
+  });
+  const engine::TextureCache& textures = *presentation->textures();
+  presentation->DrawFrame();
+  Pixel white = PixelAt(100, 700);
+  ASSERT_EQ(textures.preparedCount(), 1u);
+  for (int step = 0; step < 5; ++step) {
+    const int green = 250 - 20 * step;
+    sky->color = {1.0f, static_cast<float>(green) / 255.0f, 0.2f, 1.0f};
+    presentation->DrawFrame();
+    EXPECT_EQ(textures.preparedCount(), 1u) << step;
+    Pixel expected{white.r, white.g * green / 255, white.b * 51 / 255};
+    EXPECT_TRUE(Near(PixelOfFrame(100, 700), expected, 0)) << step;
+  }
+}
+
+// A picture from a file is freed once it is a texture; its tinted copy (a score tier's
+// colour on the tower theme) comes from that texture, with the renderer's own rounding,
+// instead of decoding the file again in the middle of a frame.
+TEST_F(Drawing, ATintedCopyOfAPictureFromAFileIsMadeWithoutDecodingItAgain) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "capy-drawing-tinted";
+  std::filesystem::create_directories(folder);
+  constexpr Color kBrown{200.0f / 255.0f, 100.0f / 255.0f, 50.0f / 255.0f, 1.0f};
+  engine::Sprite painted =
+      engine::Sprite::Paint("theme", 540, 960, [](int x, int) { return x < 270 ? kBrown : kWhite; });
+  ASSERT_EQ(IMG_SavePNG(painted.asset()->Pixels(), (folder / "theme.png").string().c_str()), 0);
+  engine::SpriteLibrary::SetRoot(folder);
+  MakeCamera({0.0f, 1.0f, 0.0f, 1.0f});
+  engine::Image* theme = MakeFullImage("Theme", {204.0f / 255.0f, 102.0f / 255.0f, 51.0f / 255.0f, 1.0f});
+  theme->sprite = engine::Sprite::Load("theme");
+  const engine::TextureCache& textures = *presentation->textures();
+
+  for (int frame = 0; frame < static_cast<int>(engine::TextureCache::kSteadyTintFrames); ++frame) {
+    presentation->DrawFrame();
+  }
+  EXPECT_EQ(textures.preparedCount(), 1u);
+  EXPECT_FALSE(theme->sprite.asset()->decoded());
+  EXPECT_TRUE(Near(PixelOfFrame(100, 480), {160, 40, 10}, 0));
+  EXPECT_TRUE(Near(PixelOfFrame(400, 480), {204, 102, 51}, 0));
+  engine::SpriteLibrary::Clear();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Drawing, CanvasGroupsMultiplyTheAlphaOfEverythingBelow) {
@@ -301,6 +356,11 @@ TEST_F(Drawing, PicturesDecodedAheadAreTakenWhenDrawnAndTheRestDecodeAsUsual) {
   int takenBefore = engine::SpriteLibrary::decodedAheadCount();
 
   engine::SpriteLibrary::DecodeAhead({"coin", "no_such_picture", "../capy-drawing-ahead/coin", "sky"});
+  // A picture the thread has not begun yet is decoded by whoever draws it: on a busy machine
+  // the thread may start late.
+  for (int waited = 0; waited < 5000 && !engine::SpriteLibrary::decodesAheadBegun(); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   auto* back = MakeUI("Back");
   Stretch(back);
   back->AddComponent<engine::Image>()->sprite = engine::Sprite::Load("coin");
