@@ -5,6 +5,7 @@
 #   start_headless   exec to exit of a headless start into the game with one frame, against
 #                    start_probe (SDL, window, renderer, font, SQLite, 200 KB of JSON)
 #   start_window     the same in a window under Xvfb with the software renderer
+#   start_window_first_frame  that start to its first presented frame (--report-startup)
 #   draw_10_blocks   a drawn gameplay frame with 10 blocks (run_bench), against draw_probe's
 #                    busy frame; 1,000 and 5,000 against 10 blocks as ratios of their own
 #                    (the drawing's CPU time, with the same effects showing at each height)
@@ -48,7 +49,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 
 # Start, headless and windowed, each round alternating with the probe.
-: >"$TMP/probe" ; : >"$TMP/headless" ; : >"$TMP/window"
+: >"$TMP/probe" ; : >"$TMP/headless" ; : >"$TMP/window" ; : >"$TMP/window_first_frame"
 for _ in $(seq "$ROUNDS"); do
   SDL_VIDEODRIVER=dummy elapsed_ms pin "$PROBES_OUT/start_probe" "$JSON" >>"$TMP/probe"
   echo >>"$TMP/probe"
@@ -60,10 +61,11 @@ cat >"$TMP/window_rounds.sh" <<EOF
 #!/usr/bin/env bash
 for _ in \$(seq $ROUNDS); do
   start=\$(date +%s%N)
-  SDL_RENDER_DRIVER=software taskset -c "$CORES" "$GAME" --scene Gameplay --data-dir "$TMP/wdata" \
-    --script "$TMP/first_frame.script" >/dev/null 2>&1 || true
+  report=\$(SDL_RENDER_DRIVER=software taskset -c "$CORES" "$GAME" --scene Gameplay --data-dir "$TMP/wdata" \
+    --script "$TMP/first_frame.script" --report-startup 2>/dev/null | sed -n 's/.*first_frame_ms=\([0-9.]*\).*/\1/p')
   end=\$(date +%s%N)
   awk -v ns=\$((end - start)) 'BEGIN { printf "%.1f\n", ns / 1e6 }'
+  echo "\${report:-0}" >>"$TMP/window_first_frame"
 done
 EOF
 chmod +x "$TMP/window_rounds.sh"
@@ -73,6 +75,11 @@ headless_ms=$(grep -v '^$' "$TMP/headless" | median)
 window_ms=$(median <"$TMP/window")
 echo "start_headless game_ms=$headless_ms probe_ms=$probe_ms ratio=$(ratio "$headless_ms" "$probe_ms")"
 echo "start_window game_ms=$window_ms probe_ms=$probe_ms ratio=$(ratio "$window_ms" "$probe_ms")"
+# The same starts to their first presented frame, as the game reports it (--report-startup):
+# exec to exit also holds the quit, which closes the audio device the home screen's music
+# opened and the probe never opens.
+window_first_ms=$(median <"$TMP/window_first_frame")
+echo "start_window_first_frame game_ms=$window_first_ms probe_ms=$probe_ms ratio=$(ratio "$window_first_ms" "$probe_ms")"
 
 # Drawing: the probe's busy frame and the game's drawn frames, one after the other.
 probe_frame=$(SDL_VIDEODRIVER=dummy pin "$PROBES_OUT/draw_probe" | sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p')
