@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/LogLines.h"
 #include "common/TestDataFolder.h"
 
 #include <algorithm>
@@ -66,13 +67,9 @@ class EventPanelTest : public ::testing::Test {
     engine::Random::Seed(3);
     engine_ = std::make_unique<engine::Engine>();
     adSim_ = std::make_unique<SimulatedAds>();
-    engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
-      if (level == engine::Log::Level::Error) errors.emplace_back(line);
-    });
   }
 
   void TearDown() override {
-    engine::Log::SetObserver(nullptr);
     adSim_.reset();
     engine_.reset();
     engine::WallClock::Unpin();
@@ -112,7 +109,7 @@ class EventPanelTest : public ::testing::Test {
     engine.EndBuild();
     panel = static_cast<EventPanel*>(ui->eventPanel.get());
     Step(2);
-    errors.clear();
+    log.Clear();
   }
 
   void Step(int frames) {
@@ -143,7 +140,7 @@ class EventPanelTest : public ::testing::Test {
   HomeScreenPanel* home = nullptr;
   EventPanel* panel = nullptr;
   RecordingRewardPanel* rewardPanel = nullptr;
-  std::vector<std::string> errors;
+  LogLines log;
 
  private:
   std::filesystem::path folder_;
@@ -245,6 +242,7 @@ TEST_F(EventPanelTest, SkinGoalsAreHandedToTheRewardPanelAndAMissingItemIsOneErr
   Row(0).claimBtn->Click();
   Row(1).claimBtn->Click();
   EXPECT_EQ(rewardPanel->offered, (std::vector<int>{19}));
+  const std::vector<std::string> errors = log.errors();
   EXPECT_EQ(
       std::count_if(errors.begin(), errors.end(),
                     [](const std::string& line) { return line == "Event reward item 999999 is not in the catalogue"; }),
@@ -280,6 +278,7 @@ TEST_F(EventPanelTest, OnlyScoreGoalsAreListedAndAChangedListLeavesTheRowsWithWr
   data->playerData.halloweenEventList.push_back(Goal(3, EventType::HighScore, 40, RewardType::Coin, 10));
   StepSeconds(1.2);
   EXPECT_EQ(panel->events.size(), 2u);
+  const std::vector<std::string> errors = log.errors();
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.back(), "Wrong Data");
 }

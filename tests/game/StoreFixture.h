@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/LogLines.h"
 #include "common/TestDataFolder.h"
 
 #include <filesystem>
@@ -69,13 +70,9 @@ class StoreTest : public ::testing::Test {
     engine::WallClock::Pin(std::chrono::system_clock::time_point(std::chrono::seconds(kNow)));
     data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
     engine::DontDestroyOnLoad(data->gameObject());
-    engine::Log::SetObserver([this](engine::Log::Level level, std::string_view line) {
-      if (level == engine::Log::Level::Error) errors.emplace_back(line);
-    });
   }
 
   void TearDown() override {
-    engine::Log::SetObserver(nullptr);
     adSim.reset();
     engine_.reset();
     engine::WallClock::Unpin();
@@ -190,7 +187,7 @@ class StoreTest : public ::testing::Test {
   engine::GameObject* house = nullptr;
   std::unique_ptr<SimulatedAds> adSim;
   int reloads = 0;
-  std::vector<std::string> errors;
+  LogLines log;
 
  private:
   std::filesystem::path folder_;

@@ -171,9 +171,10 @@ TEST_F(StoreTest, EmptyPriceLadderIsOneErrorLineWithTradeAndAdGiftOff) {
   SetLadder({});
   SetGold(5000);
   BuildStore();
-  errors.clear();
+  log.Clear();
   OpenReady();
   std::vector<std::string> storeErrors;
+  const std::vector<std::string> errors = log.errors();
   std::copy_if(errors.begin(), errors.end(), std::back_inserter(storeErrors),
                [](const std::string& line) { return line.find("ShopData") != std::string::npos; });
   EXPECT_EQ(storeErrors.size(), 1u);
