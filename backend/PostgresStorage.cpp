@@ -70,6 +70,12 @@ constexpr std::int64_t kSchemaVersion = std::size(kMigrations);
 // Token hashes remembered per generation (two are kept): some 10 MiB at most.
 constexpr std::size_t kKnownTokens = 50000;
 
+// One group of documents is written at a time per instance while the next one gathers: the
+// fewer and larger the transactions, the less the instances queue on the server's log
+// flush, which is what limits many instances over one server.
+constexpr int kDocumentGroupsAtOnce = 1;
+constexpr std::size_t kLargestDocumentGroup = 256;
+
 struct PreparedStatement {
   const char* name;
   const char* sql;
@@ -81,6 +87,15 @@ const PreparedStatement kStatements[] = {
     {"put_document",
      "INSERT INTO documents (uid, display_name, avatar_id, acc_id, tool_id, score, country) "
      "VALUES ($1, $2, $3, $4, $5, $6, $7) "
+     "ON CONFLICT (uid) DO UPDATE SET display_name = excluded.display_name, avatar_id = excluded.avatar_id, "
+     "acc_id = excluded.acc_id, tool_id = excluded.tool_id, score = excluded.score, country = excluded.country"},
+    // A group of documents of distinct users, as a JSON array of their rows, in uid order
+    // (the order their rows are locked in).
+    {"put_documents",
+     "INSERT INTO documents (uid, display_name, avatar_id, acc_id, tool_id, score, country) "
+     "SELECT uid, display_name, avatar_id, acc_id, tool_id, score, country "
+     "FROM json_to_recordset($1::json) AS d(uid text, display_name text, avatar_id integer, acc_id integer, "
+     "tool_id integer, score integer, country text) ORDER BY uid COLLATE \"C\" "
      "ON CONFLICT (uid) DO UPDATE SET display_name = excluded.display_name, avatar_id = excluded.avatar_id, "
      "acc_id = excluded.acc_id, tool_id = excluded.tool_id, score = excluded.score, country = excluded.country"},
     {"get_document",
@@ -291,6 +306,20 @@ std::vector<std::string> DocumentValues(const Document& document) {
           document.country};
 }
 
+std::string GroupJson(const std::vector<const Document*>& group) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (const Document* document : group) {
+    rows.push_back({{"uid", document->uid},
+                    {"display_name", document->displayName},
+                    {"avatar_id", document->avatarId},
+                    {"acc_id", document->accId},
+                    {"tool_id", document->toolId},
+                    {"score", document->score},
+                    {"country", document->country}});
+  }
+  return rows.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // "YYYY-MM-DD" of a Unix time in milliseconds, in UTC.
 std::string UtcDay(std::int64_t timeMs) {
   const std::time_t seconds = static_cast<std::time_t>(timeMs / 1000 - (timeMs % 1000 < 0 ? 1 : 0));
@@ -383,6 +412,9 @@ PostgresStorage::PostgresStorage(DatabaseUrl url, const StorageOptions& options)
   pool = std::make_unique<PostgresPool>(
       std::move(settings), std::move(url), options.poolSize,
       [scrubber, durable](PGconn* connection) { SetUpSession(connection, scrubber, durable); }, first);
+  documentGroups = std::make_unique<DocumentWriteGroups>(
+      kDocumentGroupsAtOnce, kLargestDocumentGroup,
+      [this](const std::vector<const Document*>& group) { WriteDocumentGroup(group); });
 }
 
 PostgresStorage::~PostgresStorage() = default;
@@ -407,9 +439,15 @@ std::optional<std::string> PostgresStorage::UidForTokenHash(const std::string& t
   return uid;
 }
 
-void PostgresStorage::PutDocument(const Document& document) {
+void PostgresStorage::PutDocument(const Document& document) { documentGroups->Write(document); }
+
+void PostgresStorage::WriteDocumentGroup(const std::vector<const Document*>& group) {
   PostgresPool::Lease lease = pool->Acquire();
-  Run(lease, *pool, "put_document", DocumentValues(document));
+  if (group.size() == 1) {
+    Run(lease, *pool, "put_document", DocumentValues(*group.front()));
+  } else {
+    Run(lease, *pool, "put_documents", {GroupJson(group)});
+  }
 }
 
 void PostgresStorage::PutDocuments(const std::vector<Document>& documents) {

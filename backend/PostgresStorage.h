@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/DatabaseUrl.h"
+#include "backend/DocumentWriteGroups.h"
 #include "backend/Storage.h"
 #include "backend/TokenCache.h"
 
@@ -23,9 +24,10 @@ void EnablePostgresStore();
 // on each connection and bound, never assembled from input; each call is one statement
 // (one transaction) unless it says otherwise, and returns once it has committed.
 //
-// A document write is one upsert under the row's lock, so concurrent writes of one user,
-// from any instance, leave the one that committed last, and a write is answered only after
-// its commit.
+// Document writes that arrive together are written in groups, one upsert statement of many
+// rows under their rows' locks (DocumentWriteGroups), so concurrent writes of one user, from
+// any instance, leave the one that committed last, a write is answered only after its
+// commit, and one commit serves many players.
 //
 // The schema is created or migrated at start, under an advisory lock so that instances
 // starting together take turns; its version is kept in table schema_version, and a newer
@@ -55,12 +57,15 @@ class PostgresStorage final : public Storage {
   bool SyncsEveryCommit() override;
 
  private:
+  // One transaction for a group of documents of distinct users.
+  void WriteDocumentGroup(const std::vector<const Document*>& group);
   // Makes sure the events partition of `day` ("YYYY-MM-DD") exists, once per day.
   void EnsurePartition(const std::string& day);
 
   std::unique_ptr<PostgresPool> pool;
   // A write then takes one statement instead of two: the token check rarely reaches the store.
   TokenCache knownTokens;
+  std::unique_ptr<DocumentWriteGroups> documentGroups;
 
   std::mutex daysMutex;
   std::set<std::string> partitionedDays;
