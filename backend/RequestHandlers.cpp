@@ -116,6 +116,21 @@ void RequestHandlers::Register(httplib::Server& server) {
   server.Put(R"(/v1/documents/data/([A-Za-z0-9_-]{1,128}))", [this](Request q, Response r) { PutDocument(q, r); });
   server.Get(R"(/v1/documents/data/([A-Za-z0-9_-]{1,128}))", [this](Request q, Response r) { GetDocument(q, r); });
   server.Post("/v1/analytics/events", [this](Request q, Response r) { Analytics(q, r); });
+  server.set_logger([this](Request q, const httplib::Response& r) { LogRequest(q, r); });
+}
+
+// With --verbose: each request with the player's address, and the balancer's when it came
+// through one.
+void RequestHandlers::LogRequest(const httplib::Request& request, const httplib::Response& response) const {
+  if (!Log()->should_log(spdlog::level::debug)) {
+    return;
+  }
+  const std::string player = PlayerAddress(request);
+  if (player == request.remote_addr) {
+    Log()->debug("{} {} {} from {}", request.method, request.path, response.status, player);
+  } else {
+    Log()->debug("{} {} {} from {} via {}", request.method, request.path, response.status, player, request.remote_addr);
+  }
 }
 
 void RequestHandlers::DescribeError(httplib::Response& response) {

@@ -41,6 +41,7 @@ class RequestHandlers {
   std::optional<std::string> Authenticate(const httplib::Request& request);
   // The player's address: the peer's, or the one a trusted balancer names.
   std::string PlayerAddress(const httplib::Request& request) const;
+  void LogRequest(const httplib::Request& request, const httplib::Response& response) const;
 
   const ServerConfig& config;
   Storage& storage;

@@ -106,9 +106,6 @@ void Configure(HttpServer& http, const ConnectionLimits& limits) {
         response.status = 500;
         response.set_content(R"({"error": "internal error"})", "application/json");
       });
-  http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-    Log()->debug("{} {} {} from {}", request.method, request.path, response.status, request.remote_addr);
-  });
 }
 
 // "backend.sqlite3.damaged-20250520-101500" beside the file, with a number added when

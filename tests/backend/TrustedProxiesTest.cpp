@@ -133,6 +133,19 @@ TEST_F(PlayerAddressTest, PlayersBehindATrustedBalancerHaveTheirOwnLimitsAndCoun
   EXPECT_EQ(CountryOf({}), "US");
 }
 
+TEST_F(PlayerAddressTest, TheRequestLogNamesThePlayerAndTheBalancer) {
+  StartWith({"127.0.0.0/8"});
+  CapturedLog log;
+  const spdlog::level::level_enum before = backend::Log()->level();
+  backend::Log()->set_level(spdlog::level::debug);  // as --verbose does
+  CountryOf({{"X-Forwarded-For", "198.51.100.7"}});
+  CountryOf({});
+  backend::Log()->set_level(before);
+  EXPECT_TRUE(log.Contains("GET /json.gp 200 from 198.51.100.7 via 127.0.0.1"));
+  EXPECT_TRUE(log.Contains("GET /json.gp 200 from 127.0.0.1"));
+  EXPECT_EQ(log.Count("via"), 1u);
+}
+
 TEST_F(PlayerAddressTest, HeadersFromAnUntrustedPeerChangeNothing) {
   StartWith({"192.0.2.1"});
   EXPECT_EQ(SignInStatus("198.51.100.7"), 200);
