@@ -2,6 +2,9 @@
 
 #include "backend/TrustedProxies.h"
 
+#include <chrono>
+#include <thread>
+
 namespace backend_test {
 namespace {
 
@@ -140,6 +143,10 @@ TEST_F(PlayerAddressTest, TheRequestLogNamesThePlayerAndTheBalancer) {
   backend::Log()->set_level(spdlog::level::debug);  // as --verbose does
   CountryOf({{"X-Forwarded-For", "198.51.100.7"}});
   CountryOf({});
+  // A request is logged once its answer is on its way, so maybe after the client has it.
+  for (int wait = 0; wait < 200 && log.Count("GET /json.gp") < 2; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   backend::Log()->set_level(before);
   EXPECT_TRUE(log.Contains("GET /json.gp 200 from 198.51.100.7 via 127.0.0.1"));
   EXPECT_TRUE(log.Contains("GET /json.gp 200 from 127.0.0.1"));
