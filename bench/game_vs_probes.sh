@@ -6,6 +6,8 @@
 #                    start_probe (SDL, window, renderer, font, SQLite, 200 KB of JSON)
 #   start_window     the same in a window under Xvfb with the software renderer
 #   start_window_first_frame  that start to its first presented frame (--report-startup)
+#   start_home_window_boot  the default boot in a window to the home screen, beyond the
+#                    boot's designed wait (connection, ads, progress bar)
 #   draw_10_blocks   a drawn gameplay frame with 10 blocks (run_bench), against draw_probe's
 #                    busy frame; 1,000 and 5,000 against 10 blocks as ratios of their own
 #                    (the drawing's CPU time, with the same effects showing at each height)
@@ -80,6 +82,29 @@ echo "start_window game_ms=$window_ms probe_ms=$probe_ms ratio=$(ratio "$window_
 # opened and the probe never opens.
 window_first_ms=$(median <"$TMP/window_first_frame")
 echo "start_window_first_frame game_ms=$window_first_ms probe_ms=$probe_ms ratio=$(ratio "$window_first_ms" "$probe_ms")"
+
+# The default boot, in a window, to the home screen: the boot waits by design (a connection,
+# the ads, its 7 s progress bar), so the figure is the time to the home screen beyond that
+# wait (--report-startup's boot_wait_ms), against the probe. A first boot, not counted, fills
+# the cache folder as a player's first launch would.
+printf 'until HomeScreenPanel.showing timeout 30\nquit\n' >"$TMP/home.script"
+cat >"$TMP/boot_rounds.sh" <<EOF
+#!/usr/bin/env bash
+for round in 0 1 2 3; do
+  report=\$(XDG_CACHE_HOME="$TMP/cache" SDL_RENDER_DRIVER=software taskset -c "$CORES" "$GAME" --data-dir "$TMP/bdata" \
+    --script "$TMP/home.script" --report-startup 2>/dev/null)
+  [ "\$round" = 0 ] || echo "\$report"
+done
+EOF
+chmod +x "$TMP/boot_rounds.sh"
+xvfb-run -a -s "-screen 0 1600x1600x24" "$TMP/boot_rounds.sh" >"$TMP/boot"
+sed -n 's/.*home_screen_ms=\([0-9.]*\).*boot_wait_ms=\([0-9.]*\).*/\1 \2/p' "$TMP/boot" |
+  awk '{ printf "%.1f %.1f %.1f\n", $1 - $2, $1, $2 }' >"$TMP/boot_over"
+boot_over_ms=$(awk '{ print $1 }' "$TMP/boot_over" | median)
+boot_home_ms=$(awk '{ print $2 }' "$TMP/boot_over" | median)
+boot_wait_ms=$(awk '{ print $3 }' "$TMP/boot_over" | median)
+echo "start_home_window_boot home_ms=$boot_home_ms boot_wait_ms=$boot_wait_ms beyond_wait_ms=$boot_over_ms" \
+  "probe_ms=$probe_ms ratio=$(ratio "$boot_over_ms" "$probe_ms")"
 
 # Drawing: the probe's busy frame and the game's drawn frames, one after the other.
 probe_frame=$(SDL_VIDEODRIVER=dummy pin "$PROBES_OUT/draw_probe" | sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p')

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -163,8 +164,10 @@ int App::Run() {
     return 1;
   }
   if (!options_.headless) {
-    // Decoded while the window opens and the scene is built, before the first frame draws.
-    engine::SpriteLibrary::DecodeAhead(engine::FirstFramePictures::Read());
+    // Decoded while the window opens and the scene is built, before the first frame draws;
+    // a scene loaded behind a progress bar later has its pictures decoded while the bar fills.
+    DecodeAheadFor(scene);
+    engine_->SetAsyncLoadHook([this](const std::string& coming) { DecodeAheadFor(coming); });
     window_ = std::make_unique<Window>();
     if (!window_->Open(kWindowTitle, options_.windowWidth, options_.windowHeight)) {
       engine::Log::Error("Without a display, start with --headless (or --demo)");
@@ -238,16 +241,27 @@ bool App::StepWindowFrame(double seconds) {
     presentation_->Resize(static_cast<int>(size.x), static_cast<int>(size.y));
   }
   Frame(seconds);
-  if (!firstWindowFrameDrawn_) RememberFirstFramePictures();
+  if (comingScene_) RememberFirstFramePictures();
   pacer_.WaitForNextFrame();
   return !engine_->quitRequested();
 }
 
-// What the first frame decoded is what the next start decodes ahead.
+void App::DecodeAheadFor(const std::string& scene) {
+  if (comingScene_ || scenesRemembered_.count(scene) != 0) return;
+  comingScene_ = ComingScene{scene, engine::SpriteLibrary::DecodedNames().size()};
+  engine::SpriteLibrary::DecodeAhead(engine::FirstFramePictures::Read(scene));
+}
+
+// What a scene's first frame decoded is what the next time it comes decodes ahead.
 void App::RememberFirstFramePictures() {
-  firstWindowFrameDrawn_ = true;
-  engine::FirstFramePictures::Write(engine::SpriteLibrary::DecodedNames());
+  if (engine_->activeScene().name() != comingScene_->name) return;
+  std::vector<std::string> decoded = engine::SpriteLibrary::DecodedNames();
+  const std::size_t before = std::min(comingScene_->decodedBefore, decoded.size());
+  decoded.erase(decoded.begin(), decoded.begin() + static_cast<std::ptrdiff_t>(before));
+  engine::FirstFramePictures::Write(comingScene_->name, decoded);
   engine::SpriteLibrary::DropUnclaimedDecodes();
+  scenesRemembered_.insert(comingScene_->name);
+  comingScene_.reset();
 }
 
 void App::Frame(double seconds) {

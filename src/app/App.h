@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/AssetFolders.h"
@@ -55,6 +56,7 @@ class App {
   int RunScript();
   bool StepWindowFrame(double seconds);
   void Frame(double seconds);
+  void DecodeAheadFor(const std::string& scene);
   void RememberFirstFramePictures();
   engine::Vec2 WindowSize() const;
   void Shutdown();
@@ -70,7 +72,15 @@ class App {
   EventPump events_;
   FramePacer pacer_;
   std::optional<StartupReport> startupReport_;
-  bool firstWindowFrameDrawn_ = false;
+  // The scene whose first frame's pictures are to be remembered once it has drawn, and how
+  // many pictures were decoded before it came; once per scene and process, so that a scene
+  // reloaded with its pictures still decoded does not overwrite its list with a short one.
+  struct ComingScene {
+    std::string name;
+    std::size_t decodedBefore = 0;
+  };
+  std::optional<ComingScene> comingScene_;
+  std::set<std::string> scenesRemembered_;
 };
 
 }  // namespace app

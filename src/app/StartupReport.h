@@ -13,6 +13,10 @@ namespace app {
 // the home screen, with the most memory the process has held by then. Printed as one line
 // on standard output when the home screen shows (or at once for a scene without one):
 //   startup first_frame_ms=41.2 home_screen_ms=52.0 peak_rss_kib=36800
+// After the boot scene, boot_wait_ms=N follows: how long the boot waited by design (for a
+// connection, the ads, its progress bar and an ad), from its first wait until it let the
+// game's scene in, so that the rest of the time to the home screen is the start's own cost.
+// Last comes pictures_decoded_ahead=N: the pictures taken from the loader thread so far.
 class StartupReport {
  public:
   using Clock = std::chrono::steady_clock;
@@ -31,9 +35,12 @@ class StartupReport {
  private:
   static bool HomeScreenShowing(engine::Engine& engine);
   static double MillisecondsSinceStart();
+  void WatchTheBoot(engine::Engine& engine, double nowMs);
   void Print(std::optional<double> homeScreenMs);
 
   std::optional<double> firstFrameMs_;
+  std::optional<double> bootWaitStartMs_;
+  std::optional<double> bootWaitEndMs_;
   int framesWithoutHome_ = 0;
   bool printed_ = false;
 };

@@ -334,6 +334,7 @@ std::shared_ptr<AsyncOperation> Engine::RequestSceneLoadAsync(const std::string&
   auto operation = std::make_shared<AsyncOperation>();
   operation->sceneName = name;
   asyncLoads_.push_back(operation);
+  if (asyncLoadHook_) asyncLoadHook_(name);
   return operation;
 }
 

@@ -70,6 +70,11 @@ class Engine {
   bool LoadSceneNow(const std::string& name);
   bool RequestSceneLoad(const std::string& name);
   std::shared_ptr<AsyncOperation> RequestSceneLoadAsync(const std::string& name);
+  // Told the scene's name when a load behind a progress bar is asked for, so that what the
+  // scene will need can be readied while the bar fills.
+  void SetAsyncLoadHook(std::function<void(const std::string& scene)> asyncLoadHook) {
+    asyncLoadHook_ = std::move(asyncLoadHook);
+  }
   Scene& activeScene() { return *active_; }
   Scene& persistentScene() { return *persistent_; }
   int AddActiveSceneChangedListener(SceneManager::ActiveSceneChanged listener);
@@ -124,6 +129,7 @@ class Engine {
   std::unique_ptr<PhysicsWorld> physics_;
   std::function<void()> drawHook_;
   std::function<void()> inputHook_;
+  std::function<void(const std::string&)> asyncLoadHook_;
 
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,16 @@ bool IsNameCharacter(unsigned char character) { return character >= 0x20 && char
 bool IsPictureName(std::string_view line) {
   return !line.empty() && line.size() <= kLongestName &&
          std::all_of(line.begin(), line.end(), [](char character) { return IsNameCharacter(character); });
+}
+
+// Scene names are the game's own ("Gameplay"); anything else gets no list.
+std::optional<std::filesystem::path> FileOf(std::string_view scene) {
+  constexpr std::size_t kLongestScene = 64;
+  bool plain = !scene.empty() && scene.size() <= kLongestScene && std::all_of(scene.begin(), scene.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  });
+  if (!plain) return std::nullopt;
+  return CacheFolder::FileNamed(std::string(FirstFramePictures::kFilePrefix) + std::string(scene) + ".txt");
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& path) {
@@ -56,8 +67,8 @@ std::vector<std::string> FirstFramePictures::Parse(std::string_view text) {
   return names;
 }
 
-std::vector<std::string> FirstFramePictures::Read() {
-  std::optional<std::filesystem::path> path = CacheFolder::FileNamed(kFileName);
+std::vector<std::string> FirstFramePictures::Read(std::string_view scene) {
+  std::optional<std::filesystem::path> path = FileOf(scene);
   if (!path) return {};
   std::optional<std::string> text = ReadText(*path);
   if (!text) return {};
@@ -68,14 +79,14 @@ std::vector<std::string> FirstFramePictures::Read() {
   return names;
 }
 
-void FirstFramePictures::Write(const std::vector<std::string>& names) {
+void FirstFramePictures::Write(std::string_view scene, const std::vector<std::string>& names) {
   std::vector<std::string> kept;
   for (const std::string& name : names) {
     if (kept.size() >= kMostNames) break;
     if (IsPictureName(name)) kept.push_back(name);
   }
-  if (kept == Read()) return;
-  std::optional<std::filesystem::path> path = CacheFolder::FileNamed(kFileName);
+  if (kept == Read(scene)) return;
+  std::optional<std::filesystem::path> path = FileOf(scene);
   if (!path) return;
   std::ostringstream text;
   for (const std::string& name : kept) text << name << '\n';

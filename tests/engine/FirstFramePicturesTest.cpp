@@ -56,23 +56,38 @@ class FirstFramePicturesFile : public ::testing::Test {
     engine::CacheFolder::Reset();
     std::filesystem::remove_all(folder_);
   }
-  std::filesystem::path file() const { return folder_ / std::string(FirstFramePictures::kFileName); }
+  std::filesystem::path file() const {
+    return folder_ / (std::string(FirstFramePictures::kFilePrefix) + "Gameplay.txt");
+  }
 
   std::filesystem::path folder_;
 };
 
 TEST_F(FirstFramePicturesFile, WhatOneStartWritesTheNextReadsAndABrokenFileReadsAsNone) {
-  EXPECT_TRUE(FirstFramePictures::Read().empty());
-  FirstFramePictures::Write({"Themes/506", "two\nlines", "IconShop/cat_2"});
-  EXPECT_EQ(FirstFramePictures::Read(), (Names{"Themes/506", "IconShop/cat_2"}));
+  EXPECT_TRUE(FirstFramePictures::Read("Gameplay").empty());
+  FirstFramePictures::Write("Gameplay", {"Themes/506", "two\nlines", "IconShop/cat_2"});
+  EXPECT_EQ(FirstFramePictures::Read("Gameplay"), (Names{"Themes/506", "IconShop/cat_2"}));
   EXPECT_FALSE(std::filesystem::exists(file().string() + ".new" + std::to_string(::getpid())));
 
   std::ofstream(file(), std::ios::binary | std::ios::trunc) << "Themes/506\n\x7f\n";
-  EXPECT_TRUE(FirstFramePictures::Read().empty());
+  EXPECT_TRUE(FirstFramePictures::Read("Gameplay").empty());
   std::ofstream(file(), std::ios::binary | std::ios::trunc) << std::string(65 * 1024, 'a');
-  EXPECT_TRUE(FirstFramePictures::Read().empty());
-  FirstFramePictures::Write({"Themes/501"});
-  EXPECT_EQ(FirstFramePictures::Read(), (Names{"Themes/501"}));
+  EXPECT_TRUE(FirstFramePictures::Read("Gameplay").empty());
+  FirstFramePictures::Write("Gameplay", {"Themes/501"});
+  EXPECT_EQ(FirstFramePictures::Read("Gameplay"), (Names{"Themes/501"}));
+}
+
+// Each scene has a list of its own, and a name no file can carry has none.
+TEST_F(FirstFramePicturesFile, EachSceneKeepsItsOwnList) {
+  FirstFramePictures::Write("Loading", {"UI/LoadingBar"});
+  FirstFramePictures::Write("Gameplay", {"Themes/506"});
+  EXPECT_EQ(FirstFramePictures::Read("Loading"), (Names{"UI/LoadingBar"}));
+  EXPECT_EQ(FirstFramePictures::Read("Gameplay"), (Names{"Themes/506"}));
+  for (const char* scene : {"", "../Gameplay", "Game play", "a/b"}) {
+    FirstFramePictures::Write(scene, {"Themes/506"});
+    EXPECT_TRUE(FirstFramePictures::Read(scene).empty()) << scene;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 2);
 }
 
 }  // namespace
