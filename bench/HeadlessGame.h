@@ -22,6 +22,7 @@
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/WallClock.h"
+#include "foundation/FigureDrawings.h"
 #include "platform/AdSimulationSettings.h"
 #include "platform/OnlineServices.h"
 #include "scenes/Scenes.h"
@@ -58,6 +59,7 @@ class HeadlessGame {
     engine_ = std::make_unique<engine::Engine>();
     presentation_ = engine::Presentation::CreateHeadless(kViewWidth, kViewHeight);
     if (drawn) presentation_->EnsureRenderer();
+    RegisterFigureDrawings();
     RegisterScenes();
     if (beforeScene) beforeScene();
     engine_->LoadSceneNow("Gameplay");

@@ -26,6 +26,7 @@
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/WallClock.h"
+#include "foundation/FigureDrawings.h"
 #include "foundation/ParticleScaler.h"
 #include "foundation/SmartPool.h"
 #include "platform/AdNetwork.h"
@@ -156,6 +157,7 @@ int App::Run() {
   ApplySeams();
   if (options_.reportStartup) startupReport_.emplace();
   engine_ = std::make_unique<engine::Engine>();
+  RegisterFigureDrawings();
   RegisterScenes();
   std::string scene = StartSceneName();
   if (!engine_->HasScene(scene)) {

@@ -1,5 +1,6 @@
-#include "engine/WornItemPainter.h"
+#include "foundation/WornItemDrawings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -7,7 +8,11 @@
 
 #include "engine/FigureCanvas.h"
 
-namespace engine {
+using engine::Color;
+using engine::FigureCanvas;
+using engine::Lerp;
+using engine::Vec2;
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -664,7 +669,7 @@ void PaintTrophy(FigureCanvas& canvas) {
 
 }  // namespace
 
-void WornItemPainter::PaintAccessory(FigureCanvas& canvas, int number) {
+void WornItemDrawings::PaintAccessory(FigureCanvas& canvas, int number) {
   switch (number) {
     case 301:
       return PaintStrawHat(canvas);
@@ -709,7 +714,7 @@ void WornItemPainter::PaintAccessory(FigureCanvas& canvas, int number) {
   }
 }
 
-void WornItemPainter::PaintTool(FigureCanvas& canvas, int number, float time) {
+void WornItemDrawings::PaintTool(FigureCanvas& canvas, int number, float time) {
   if (number < 1001 || number > 1010) return;  // "Nothing", and numbers the catalogue does not have
   switch (number) {
     case 1001:
@@ -745,5 +750,3 @@ void WornItemPainter::PaintTool(FigureCanvas& canvas, int number, float time) {
   }
   PaintPaw(canvas, number == 1008 || number == 1010 ? kFrontPaw : kPaw);
 }
-
-}  // namespace engine

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "DrawingFixture.h"
+#include "common/LogLines.h"
+#include "engine/DrawingFixture.h"
+#include "engine/FigureDescription.h"
 #include "engine/Resources.h"
 #include "engine/Screenshots.h"
 #include "engine/SkeletonAnimation.h"
@@ -165,6 +167,21 @@ TEST_F(FigureDrawing, SavesSheetOfEffects) {
   breaking->SetAnimation(0, "break", false);
   breaking->state().Update(0.15f);
   Save("effects.png");
+}
+
+// A figure whose kind the game hands the engine no drawing for shows as a magenta box.
+TEST_F(FigureDrawing, EveryFigureOfTheGameHasADrawingOfItsKind) {
+  LogLines log;
+  int column = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(CAPY_ASSET_DIR) + "/figures")) {
+    std::string figure = entry.path().stem().string();
+    engine::FigureDescription description = engine::FigureDescription::Load(figure);
+    ASSERT_FALSE(description.skins.empty()) << figure;
+    MakeFigure(figure, description.skins.front(), {-2.0f + static_cast<float>(column++ % 5), 0.0f, 0.0f});
+  }
+  EXPECT_GE(column, 9);
+  presentation->DrawFrame();
+  EXPECT_EQ(log.CountContaining(engine::Log::Level::Error, "No drawing"), 0);
 }
 
 // ---- what the capybara wears and holds -------------------------------------------------

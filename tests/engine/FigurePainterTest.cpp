@@ -1,0 +1,136 @@
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DrawingFixture.h"
+#include "common/LogLines.h"
+#include "engine/FigureCanvas.h"
+#include "engine/FigureDescription.h"
+#include "engine/FigurePainter.h"
+#include "engine/SkeletonAnimation.h"
+
+namespace drawing_test {
+namespace {
+
+constexpr Pixel kBackground{0, 0, 0};
+constexpr Pixel kRed{255, 0, 0};
+constexpr Pixel kGreen{0, 255, 0};
+constexpr Pixel kBlue{0, 0, 255};
+// The unknown kind's box is a see-through magenta.
+bool IsMagenta(Pixel pixel) { return pixel.r > 60 && pixel.g < 10 && std::abs(pixel.r - pixel.b) <= 3; }
+
+// What a test drawing was asked to paint, in order.
+struct PaintCall {
+  std::string skin;
+  float time = 0.0f;
+};
+
+// A figure two units square standing on the camera's middle (100 pixels a unit, the middle
+// at 270, 480), its box centred there; the drawings of its kind are the test's.
+class FigurePainting : public DrawingFixture {
+ protected:
+  void SetUp() override {
+    DrawingFixture::SetUp();
+    MakeCamera();
+  }
+
+  static engine::SkeletonAnimation* MakeFigure(const std::string& kind, const std::string& skin, float x = 0.0f) {
+    auto* object = engine::GameObject::Create(kind + "_" + skin);
+    object->transform().SetPosition({x, 0.0f, 0.0f});
+    auto* animation = object->AddComponent<engine::SkeletonAnimation>();
+    animation->state().SetDescription(engine::FigureDescription::Parse(
+        R"({"kind": ")" + kind + R"(", "size": [2, 2], "pivot": [0.5, 0.5], "skins": [")" + skin +
+            R"("], "animations": [{"name": "idle", "duration": 1.0, "loop": true}]})",
+        kind));
+    EXPECT_TRUE(animation->SetSkin(skin));
+    return animation;
+  }
+
+  // Fills the figure's box in red for the skin "red", green for any other, and notes the call.
+  engine::FigureDrawing SkinColouredBox(std::vector<PaintCall>* calls) {
+    return {.paint = [calls](engine::FigureCanvas& canvas, std::string_view skin, const engine::FigurePose&,
+                             float aspect, float time) {
+      calls->push_back({std::string(skin), time});
+      engine::Color colour =
+          skin == "red" ? engine::Color{1.0f, 0.0f, 0.0f, 1.0f} : engine::Color{0.0f, 1.0f, 0.0f, 1.0f};
+      canvas.Rect({0.0f, 0.5f}, {aspect, 1.0f}, colour);
+    }};
+  }
+
+  void Frames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      engine.Step(1.0 / 60.0);
+      presentation->DrawFrame();
+    }
+  }
+};
+
+TEST_F(FigurePainting, ARegisteredDrawingPaintsEveryFigureOfItsKindInItsSkin) {
+  std::vector<PaintCall> calls;
+  engine::FigurePainter::Register("test_box", {.paint = [](engine::FigureCanvas& canvas, std::string_view,
+                                                           const engine::FigurePose&, float aspect, float) {
+                                    canvas.Rect({0.0f, 0.5f}, {aspect, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f});
+                                  }});
+  // Registering again replaces the drawing (the game registers once more at its start).
+  engine::FigurePainter::Register("test_box", SkinColouredBox(&calls));
+  MakeFigure("test_box", "red", -1.2f);
+  MakeFigure("test_box", "plain", 1.2f);
+  EXPECT_TRUE(Near(PixelAt(270 - 120, 480), kRed));
+  EXPECT_TRUE(Near(PixelOfFrame(270 + 120, 480), kGreen));
+  EXPECT_FALSE(Near(PixelOfFrame(270 + 120, 480), kBlue));
+  // Outside both boxes.
+  EXPECT_TRUE(Near(PixelOfFrame(270, 200), kBackground));
+  EXPECT_TRUE(Near(PixelOfFrame(270, 480), kBackground));
+  EXPECT_FALSE(calls.empty());
+}
+
+// A drawing that may be kept as a picture is painted for a pose once and drawn from that
+// picture after; one that may not is painted every frame, with the figure's time going on.
+TEST_F(FigurePainting, OnlyDrawingsThatMayBeKeptAreDrawnFromAPicture) {
+  struct Case {
+    const char* skin;
+    bool kept;
+  };
+  const Case cases[] = {{"steady", true}, {"sparkling", false}};
+  std::vector<PaintCall> calls;
+  engine::FigureDrawing drawing = SkinColouredBox(&calls);
+  drawing.canKeepAsPicture = [](std::string_view skin) { return skin != "sparkling"; };
+  engine::FigurePainter::Register("test_kept", drawing);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.skin);
+    engine::SkeletonAnimation* figure = MakeFigure("test_kept", test.skin);
+    Frames(2);
+    EXPECT_TRUE(Near(PixelOfFrame(270, 480), kGreen));
+    std::size_t before = calls.size();
+    Frames(5);
+    if (test.kept) {
+      EXPECT_EQ(calls.size(), before) << "a kept picture was painted again";
+    } else {
+      ASSERT_EQ(calls.size(), before + 5);
+      EXPECT_GT(calls.back().time, calls[before].time);
+    }
+    figure->gameObject()->SetActive(false);
+  }
+}
+
+TEST_F(FigurePainting, AKindNobodyRegisteredDrawsABoxAndIsReportedOnce) {
+  LogLines log;
+  MakeFigure("test_unregistered", "default", -1.2f);
+  MakeFigure("test_unregistered", "other", 1.2f);
+  EXPECT_TRUE(IsMagenta(PixelAt(270 - 120, 480)));
+  EXPECT_TRUE(IsMagenta(PixelOfFrame(270 + 120, 480)));
+  EXPECT_TRUE(Near(PixelOfFrame(270, 200), kBackground));
+  Frames(3);
+  EXPECT_EQ(log.CountContaining(engine::Log::Level::Error, "'test_unregistered'"), 1);
+
+  MakeFigure("test_unregistered_too", "default", 0.0f);
+  Frames(2);
+  EXPECT_EQ(log.CountContaining(engine::Log::Level::Error, "'test_unregistered_too'"), 1);
+  EXPECT_EQ(log.errors().size(), 2u);
+}
+
+}  // namespace
+}  // namespace drawing_test
