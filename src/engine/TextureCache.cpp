@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
@@ -17,6 +21,38 @@ constexpr std::size_t kMostPaintedPixels = 6u * 1024u * 1024u;
 
 // Every renderer takes ARGB8888, and the software renderer only has fast blits from it.
 SDL_Surface* ToArgb(SDL_Surface* surface) { return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0); }
+
+// Shapes blended onto a clear picture leave their colours multiplied by their own cover; the
+// picture is blended again when it is drawn, so a shape painted at 60 % would show at 36 %
+// and every soft edge would darken. Divided by the cover, each pixel holds the colour a
+// shape drawn straight onto the screen would leave there.
+void DivideColoursByCover(std::vector<std::uint32_t>& pixels) {
+  for (std::uint32_t& pixel : pixels) {
+    const std::uint32_t cover = pixel >> 24;
+    if (cover == 0 || cover == 255) continue;
+    auto divided = [&](int shift) {
+      const std::uint32_t channel = (pixel >> shift) & 0xFFu;
+      return std::min<std::uint32_t>(255u, (channel * 255u + cover / 2u) / cover) << shift;
+    };
+    pixel = (cover << 24) | divided(16) | divided(8) | divided(0);
+  }
+}
+
+// The painted target as a plain texture with its colours divided by their cover; the target
+// itself when its pixels cannot be read back.
+SDL_Texture* StraightCopyOf(SDL_Renderer* renderer, SDL_Texture* target, int width, int height) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const int pitch = width * static_cast<int>(sizeof(std::uint32_t));
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0) return target;
+  DivideColoursByCover(pixels);
+  SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!copy || SDL_UpdateTexture(copy, nullptr, pixels.data(), pitch) != 0) {
+    if (copy) SDL_DestroyTexture(copy);
+    return target;
+  }
+  SDL_DestroyTexture(target);
+  return copy;
+}
 
 }  // namespace
 
@@ -57,8 +93,6 @@ SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width
     Log::Debugf("No texture for the painted \"{}\": {}", key, SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, texture);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -66,6 +100,9 @@ SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   paint();
+  texture = StraightCopyOf(renderer_, texture, width, height);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   SDL_SetRenderTarget(renderer_, previous);
   std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   while (!painted_.empty() && paintedPixels_ + pixels > kMostPaintedPixels) DropOldestPainted();

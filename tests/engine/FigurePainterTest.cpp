@@ -116,6 +116,39 @@ TEST_F(FigurePainting, OnlyDrawingsThatMayBeKeptAreDrawnFromAPicture) {
   }
 }
 
+// See-through paint looks the same from a kept picture as painted straight onto the frame:
+// the picture must not blend its cover in twice (a 60 % red showed at 36 %, a 28 % bubble
+// at 8 %).
+TEST_F(FigurePainting, SeeThroughPaintLooksTheSameFromAKeptPicture) {
+  struct Case {
+    const char* skin;
+    float cover;
+  };
+  const Case cases[] = {{"red60", 0.6f}, {"red28", 0.28f}, {"red90", 0.9f}};
+  engine::FigureDrawing drawing{
+      .paint = [](engine::FigureCanvas& canvas, std::string_view skin, const engine::FigurePose&, float aspect, float) {
+        const float cover = std::stof(std::string(skin.substr(3))) / 100.0f;
+        canvas.Rect({0.0f, 0.5f}, {aspect, 1.0f}, {1.0f, 0.0f, 0.0f, cover});
+      }};
+  drawing.canKeepAsPicture = [](std::string_view) { return true; };
+  engine::FigurePainter::Register("test_kept_picture", drawing);
+  engine::FigurePainter::Register("test_painted_each_frame", {drawing.paint, [](std::string_view) { return false; }});
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.skin);
+    engine::SkeletonAnimation* kept = MakeFigure("test_kept_picture", test.skin, -1.2f);
+    engine::SkeletonAnimation* painted = MakeFigure("test_painted_each_frame", test.skin, 1.2f);
+    Frames(3);
+    const Pixel fromPicture = PixelOfFrame(270 - 120, 480);
+    const Pixel straight = PixelOfFrame(270 + 120, 480);
+    const int expected = static_cast<int>(test.cover * 255.0f + 0.5f);
+    EXPECT_NEAR(straight.r, expected, 2);
+    EXPECT_NEAR(fromPicture.r, straight.r, 2);
+    EXPECT_EQ(fromPicture.g, 0);
+    kept->gameObject()->SetActive(false);
+    painted->gameObject()->SetActive(false);
+  }
+}
+
 TEST_F(FigurePainting, AKindNobodyRegisteredDrawsABoxAndIsReportedOnce) {
   LogLines log;
   MakeFigure("test_unregistered", "default", -1.2f);
