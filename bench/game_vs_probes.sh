@@ -10,7 +10,16 @@
 #                    boot's designed wait (connection, ads, progress bar)
 #   draw_10_blocks   a drawn gameplay frame with 10 blocks (run_bench), against draw_probe's
 #                    busy frame; 1,000 and 5,000 against 10 blocks as ratios of their own
-#                    (the drawing's CPU time, with the same effects showing at each height)
+#                    (the drawing's CPU time, with the same effects showing at each height).
+#                    The frames are measured in FRAME_ROUNDS rounds (default 5), each round
+#                    the probe and then the three towers one after the other, every tower in
+#                    a process of its own. On shared cores the machine's speed drifts from
+#                    second to second by more than the towers differ, so towers compare by
+#                    run_bench's drawPerReference: each frame's drawing CPU time against a
+#                    fixed pixel-blending workload timed right after it in the same process
+#                    (drawCpuUs, by=cpu, for a run_bench without it). A ratio is taken within
+#                    a round; the line gives the median of the rounds' ratios with their
+#                    lowest and highest
 #   peak_rss         a headless run to 1,000 points, and the window idle on the home screen
 #   idle_cpu         the window idle on the home screen: CPU time over 10 s of wall time
 # Needs the Release build (BUILD_DIR with capybara and bench/run_bench), xvfb-run, and the
@@ -106,21 +115,41 @@ boot_wait_ms=$(awk '{ print $3 }' "$TMP/boot_over" | median)
 echo "start_home_window_boot home_ms=$boot_home_ms boot_wait_ms=$boot_wait_ms beyond_wait_ms=$boot_over_ms" \
   "probe_ms=$probe_ms ratio=$(ratio "$boot_over_ms" "$probe_ms")"
 
-# Drawing: the probe's busy frame and the game's drawn frames, one after the other.
-probe_frame=$(SDL_VIDEODRIVER=dummy pin "$PROBES_OUT/draw_probe" | sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p')
-SDL_VIDEODRIVER=dummy pin "$RUN_BENCH" --benchmark_filter='BM_RunFrameWithTower/blocks:(10|1000|5000)/classic:1' \
-  >"$TMP/frames" 2>/dev/null
-frame_us() { sed -n "s/.*blocks:$1\/classic:1.* drawUs=\([0-9.k]*\).*/\1/p" "$TMP/frames" | sed 's/k$/e3/' | awk '{ printf "%.1f", $1 }'; }
-# Towers against each other by the drawing's CPU time: on shared cores the wall time of a
-# frame also holds the waits for other processes.
-frame_cpu_us() { sed -n "s/.*blocks:$1\/classic:1.* drawCpuUs=\([0-9.k]*\).*/\1/p" "$TMP/frames" | sed 's/k$/e3/' | awk '{ printf "%.1f", $1 }'; }
-ten_us=$(frame_us 10)
-ten_cpu_us=$(frame_cpu_us 10)
-thousand_us=$(frame_cpu_us 1000)
-five_thousand_us=$(frame_cpu_us 5000)
-ten_ms=$(awk -v us="$ten_us" 'BEGIN { printf "%.3f", us / 1000 }')
-echo "draw_10_blocks game_ms=$ten_ms probe_ms=$probe_frame ratio=$(ratio "$ten_ms" "$probe_frame")" \
-  "blocks_1000_vs_10=$(ratio "$thousand_us" "$ten_cpu_us") blocks_5000_vs_10=$(ratio "$five_thousand_us" "$ten_cpu_us")"
+# Drawing: the probe's busy frame and the game's drawn frames, one after the other, in rounds.
+FRAME_ROUNDS="${FRAME_ROUNDS:-5}"
+# A figure of one tower's run_bench line: drawUs (wall) or drawCpuUs.
+frame_figure() {
+  sed -n "s/.*blocks:$1\/classic:1.* $2=\([0-9.k]*\).*/\1/p" "$3" | sed 's/k$/e3/' | awk '{ printf "%.6g", $1 }'
+}
+: >"$TMP/draw_ratio" ; : >"$TMP/ratio_1000" ; : >"$TMP/ratio_5000" ; : >"$TMP/probe_frame" ; : >"$TMP/ten_ms"
+for _ in $(seq "$FRAME_ROUNDS"); do
+  probe_frame=$(SDL_VIDEODRIVER=dummy pin "$PROBES_OUT/draw_probe" | sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p')
+  for blocks in 10 1000 5000; do
+    SDL_VIDEODRIVER=dummy pin "$RUN_BENCH" --benchmark_filter="BM_RunFrameWithTower/blocks:$blocks/classic:1/" \
+      >"$TMP/frames_$blocks" 2>/dev/null
+  done
+  ten_ms=$(awk -v us="$(frame_figure 10 drawUs "$TMP/frames_10")" 'BEGIN { printf "%.3f", us / 1000 }')
+  echo "$probe_frame" >>"$TMP/probe_frame"
+  echo "$ten_ms" >>"$TMP/ten_ms"
+  ratio "$ten_ms" "$probe_frame" >>"$TMP/draw_ratio" ; echo >>"$TMP/draw_ratio"
+  # Towers against each other by the drawing's CPU time (the wall time of a frame also holds
+  # the waits for other processes), against the reference workload where there is one.
+  by=reference
+  figure=drawPerReference
+  [[ -n "$(frame_figure 10 drawPerReference "$TMP/frames_10")" ]] || { by=cpu; figure=drawCpuUs; }
+  ten=$(frame_figure 10 "$figure" "$TMP/frames_10")
+  ratio "$(frame_figure 1000 "$figure" "$TMP/frames_1000")" "$ten" >>"$TMP/ratio_1000" ; echo >>"$TMP/ratio_1000"
+  ratio "$(frame_figure 5000 "$figure" "$TMP/frames_5000")" "$ten" >>"$TMP/ratio_5000" ; echo >>"$TMP/ratio_5000"
+done
+# The median of a file's figures, then its lowest and highest: "median (low-high)".
+spread() {
+  local values
+  values=$(grep -v '^$' "$1" | sort -n)
+  echo "$(median <<<"$values") ($(head -n 1 <<<"$values")-$(tail -n 1 <<<"$values"))"
+}
+echo "draw_10_blocks game_ms=$(grep -v '^$' "$TMP/ten_ms" | median) probe_ms=$(grep -v '^$' "$TMP/probe_frame" | median)" \
+  "ratio=$(spread "$TMP/draw_ratio") blocks_1000_vs_10=$(spread "$TMP/ratio_1000")" \
+  "blocks_5000_vs_10=$(spread "$TMP/ratio_5000") by=$by rounds=$FRAME_ROUNDS"
 
 # Memory of a headless run to 1,000 points.
 SDL_VIDEODRIVER=dummy /usr/bin/time -f "%M" -o "$TMP/rss" taskset -c "$CORES" "$GAME" --headless --scene Gameplay \

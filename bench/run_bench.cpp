@@ -3,13 +3,16 @@
 // record costs.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/BotMode.h"
 #include "app/RunBot.h"
@@ -22,6 +25,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
+#include "run/Character.h"
+#include "run/Effects.h"
 #include "run/GameController.h"
 #include "ui/HomeScreenPanel.h"
 
@@ -62,13 +67,15 @@ class HeadlessRun {
 
   // Puts the run in the state a short tower is measured in, so that towers of every height
   // are measured with the same effects: the combo chain broken, as a landing off the mark
-  // breaks it (a long chain tints the backgrounds and sparkles), the backgrounds back in
-  // the first score tier's colours, and the colour tween that follows played out.
+  // breaks it (a long chain tints the backgrounds and sparkles around the capybara), the
+  // backgrounds back in the first score tier's colours, and the colour tween that follows
+  // played out.
   void SettleLikeAShortTower() {
     controller_->comboBlocks.clear();
     controller_->curBGColor = controller_->bg1;
     controller_->curBackColor = controller_->back1;
     controller_->ClearComboFX();
+    if (controller_->character) effects::Hide(controller_->character->comboVFX.get());
     constexpr int kSettleFrames = 120;
     for (int frame = 0; frame < kSettleFrames; ++frame) game_.Frame();
   }
@@ -117,8 +124,60 @@ void BM_RunSimulationSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_RunSimulationSpeed)->ArgName("classic")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A fixed piece of work of the kind a software-drawn frame is made of: pictures the size of
+// the view blended over each other in plain memory. Timed between the game's frames, it
+// tells how fast the machine blends pixels at that moment; on shared cores that speed
+// drifts from second to second by more than towers of different heights differ, and a
+// frame measured against it cancels the drift.
+class ReferenceBlend {
+ public:
+  ReferenceBlend() : target_(kPixels, 0xff203040u), layer_(kPixels) {
+    for (std::size_t index = 0; index < kPixels; ++index) {
+      auto alpha = static_cast<std::uint32_t>(index % 251);
+      layer_[index] = (alpha << 24) | static_cast<std::uint32_t>(index * 2654435761u & 0xffffffu);
+    }
+  }
+
+  // CPU seconds of one go.
+  double Run() {
+    double before = ThreadCpuSeconds();
+    for (int layer = 0; layer < kLayers; ++layer) {
+      for (std::size_t index = 0; index < kPixels; ++index) target_[index] = Blend(layer_[index], target_[index]);
+      benchmark::DoNotOptimize(target_.data());
+    }
+    return ThreadCpuSeconds() - before;
+  }
+
+ private:
+  static constexpr std::size_t kPixels = 540 * 960;
+  static constexpr int kLayers = 2;
+
+  static std::uint32_t Blend(std::uint32_t source, std::uint32_t target) {
+    std::uint32_t alpha = source >> 24;
+    std::uint32_t result = 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      std::uint32_t over = (source >> shift) & 0xffu;
+      std::uint32_t under = (target >> shift) & 0xffu;
+      result |= ((over * alpha + under * (255u - alpha)) / 255u) << shift;
+    }
+    return result;
+  }
+
+  std::vector<std::uint32_t> target_;
+  std::vector<std::uint32_t> layer_;
+};
+
 // One drawn frame of a running run once the tower holds this many blocks, with the same
 // effects showing at every height. Blocks far below the screen must add next to nothing.
+// drawPerReference is the drawing's CPU time against the reference blend timed after each
+// frame (outside the benchmark's own time): the figure to compare towers by when they are
+// measured in different runs.
 void BM_RunFrameWithTower(benchmark::State& state) {
   bool classic = state.range(1) == 1;
   auto run = std::make_unique<HeadlessRun>(classic, true);
@@ -127,15 +186,25 @@ void BM_RunFrameWithTower(benchmark::State& state) {
     return;
   }
   run->SettleLikeAShortTower();
+  ReferenceBlend reference;
   double stepBefore = run->stepSeconds();
   double drawBefore = run->drawSeconds();
   double drawCpuBefore = run->drawCpuSeconds();
-  for (auto _ : state) run->Frame();
+  double referenceSeconds = 0.0;
+  for (auto _ : state) {
+    run->Frame();
+    state.PauseTiming();
+    referenceSeconds += reference.Run();
+    state.ResumeTiming();
+  }
   double frames = static_cast<double>(state.iterations());
+  double drawCpuSeconds = run->drawCpuSeconds() - drawCpuBefore;
   state.counters["blocks"] = static_cast<double>(run->controller().blocks.size());
   state.counters["stepUs"] = (run->stepSeconds() - stepBefore) / frames * 1e6;
   state.counters["drawUs"] = (run->drawSeconds() - drawBefore) / frames * 1e6;
-  state.counters["drawCpuUs"] = (run->drawCpuSeconds() - drawCpuBefore) / frames * 1e6;
+  state.counters["drawCpuUs"] = drawCpuSeconds / frames * 1e6;
+  state.counters["referenceCpuUs"] = referenceSeconds / frames * 1e6;
+  state.counters["drawPerReference"] = referenceSeconds > 0.0 ? drawCpuSeconds / referenceSeconds : 0.0;
   if (!run->running()) state.SkipWithError("the run ended while measuring");
 }
 BENCHMARK(BM_RunFrameWithTower)

@@ -270,9 +270,11 @@ void GameController::FreezeOldBlock() {
 float GameController::TowerStep() const { return classicMode ? moveDownRange : moveDownRange + kGravityStepExtra; }
 
 // The tower keeps every block for the rewind at the end, but blocks far under the bottom of
-// the view are switched off until then: a tall tower then costs a frame no more than a short
-// one. Gravity mode has frozen them long before, so nothing rests on a sleeping block.
-// Without a camera there is no view for a block to be below.
+// the view sleep until then: switched off, in a switched-off place of their own at the
+// tower container's origin (so their positions hold). A frame's drawing and every move of
+// the tower pass over all of them at once, and a tall tower costs a frame no more than a
+// short one. Gravity mode has frozen them long before, so nothing rests on a sleeping
+// block. Without a camera there is no view for a block to be below.
 void GameController::ParkBlocksBelowView() {
   engine::Camera* camera = engine::Camera::main();
   if (TowerStep() <= 0.0f || !camera) return;
@@ -282,12 +284,33 @@ void GameController::ParkBlocksBelowView() {
   for (int index = static_cast<int>(blocks.size()) - 1 - distance; index >= 0; --index) {
     Block* block = blocks[static_cast<std::size_t>(index)].get();
     if (!block) continue;
-    if (!block->gameObject()->activeSelf()) break;
-    block->gameObject()->SetActive(false);
+    engine::GameObject* object = block->gameObject();
+    if (!object->activeSelf()) break;
+    object->SetActive(false);
+    engine::GameObject* place = ParkingPlace();
+    if (place && object->parent() == blockParent.get()) object->SetParent(place, false);
   }
 }
 
+engine::GameObject* GameController::ParkingPlace() {
+  if (_parkingPlace) return _parkingPlace.get();
+  if (!blockParent) return nullptr;
+  engine::GameObject* place = engine::GameObject::Create("ParkedBlocks", blockParent.get());
+  place->SetActive(false);
+  place->SetAsFirstSibling();
+  _parkingPlace = place;
+  return place;
+}
+
+// Parked blocks go back to the front of the container, oldest first, where they stood
+// before, each put back before it is switched on so that its body starts where it stands.
 void GameController::WakeParkedBlocks() {
+  engine::GameObject* place = _parkingPlace.get();
+  for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+    if (!*block || !place || (*block)->gameObject()->parent() != place) continue;
+    (*block)->gameObject()->SetParent(blockParent.get(), false);
+    (*block)->gameObject()->SetAsFirstSibling();
+  }
   for (engine::Ref<Block>& block : blocks) {
     if (block && !block->gameObject()->activeSelf()) block->gameObject()->SetActive(true);
   }

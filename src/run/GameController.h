@@ -141,6 +141,8 @@ class GameController : public engine::Component {
 
  private:
   int _blockCount = 0;
+  // Switched off under the tower container, where the sleeping blocks wait for the rewind.
+  engine::Ref<engine::GameObject> _parkingPlace;
 
   void FitBackground();
   void StartFirstBlockTimer();
@@ -153,6 +155,7 @@ class GameController : public engine::Component {
   engine::Routine InterstitialBreak();
   void FreezeOldBlock();
   void ParkBlocksBelowView();
+  engine::GameObject* ParkingPlace();
   void WakeParkedBlocks();
   void ScrollBackground(int bonus);
   void PickColourTier();

@@ -377,6 +377,51 @@ TEST_F(RunTest, BlocksFarBelowTheViewSleepUntilTheRewindWakesThemAll) {
   EXPECT_TRUE(finished);
 }
 
+// Sleeping blocks wait outside the tower container, so that neither a frame's drawing nor
+// a move of the tower visits them one by one; the rewind puts them back in front, oldest
+// first, where they stood before.
+TEST_F(RunTest, SleepingBlocksWaitOutsideTheContainerAndComeBackInOrderWhereTheyStood) {
+  auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+  camera->orthographicSize = 5.0f;
+  BuildRun(40);
+  controller->started = true;
+  const auto& blocks = controller->blocks;
+  std::vector<engine::Vec3> standing;
+  for (const auto& block : blocks) standing.push_back(block->transform().localPosition());
+  controller->Reposition();
+  StepSeconds(0.2);  // the tower's step down
+
+  engine::GameObject& tower = *controller->blockParent;
+  std::size_t asleep = 0;
+  for (const auto& block : blocks) {
+    bool awake = block->gameObject()->activeSelf();
+    asleep += awake ? 0 : 1;
+    EXPECT_EQ(block->gameObject()->parent() == &tower, awake);
+  }
+  ASSERT_GT(asleep, 10u);
+  EXPECT_EQ(tower.childCount(), blocks.size() - asleep + 1);
+
+  bool finished = false;
+  controller->OnFinishGame([&] { finished = true; });
+  std::vector<engine::GameObject*> inTower;
+  for (const auto& child : tower.children()) {
+    if (child->GetComponent<Block>()) inTower.push_back(child.get());
+  }
+  ASSERT_EQ(inTower.size(), blocks.size());
+  for (std::size_t index = 0; index < blocks.size(); ++index) {
+    EXPECT_EQ(inTower[index], blocks[index]->gameObject()) << index;
+    EXPECT_TRUE(blocks[index]->gameObject()->activeInHierarchy()) << index;
+    EXPECT_EQ(blocks[index]->transform().localPosition(), standing[index]) << index;
+  }
+  StepSeconds(2.2);
+  EXPECT_TRUE(finished);
+  // Back where the tower started, every block stands where it stood before the step down.
+  for (std::size_t index = 0; index < blocks.size(); ++index) {
+    EXPECT_NEAR(blocks[index]->transform().position().y, tower.transform().position().y + standing[index].y, 1e-4f)
+        << index;
+  }
+}
+
 TEST_F(RunTest, ContinueInANormalRunRemovesOnlyTheBlockThatHit) {
   BuildRun();
   controller->started = true;
