@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -38,13 +39,21 @@ void DivideColoursByCover(std::vector<std::uint32_t>& pixels) {
   }
 }
 
-// The painted target as a plain texture with its colours divided by their cover; the target
-// itself when its pixels cannot be read back.
-SDL_Texture* StraightCopyOf(SDL_Renderer* renderer, SDL_Texture* target, int width, int height) {
+// The pixels of the renderer's current target; empty when they cannot be read back.
+std::vector<std::uint32_t> ReadTarget(SDL_Renderer* renderer, int width, int height) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const int pitch = width * static_cast<int>(sizeof(std::uint32_t));
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0) return target;
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0) return {};
+  return pixels;
+}
+
+// A plain texture of the painted target's pixels with their colours divided by their cover;
+// the target itself when its pixels could not be read back or the copy cannot be made.
+SDL_Texture* StraightCopyOf(SDL_Renderer* renderer, SDL_Texture* target, std::vector<std::uint32_t> pixels, int width,
+                            int height) {
+  if (pixels.empty()) return target;
   DivideColoursByCover(pixels);
+  const int pitch = width * static_cast<int>(sizeof(std::uint32_t));
   SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!copy || SDL_UpdateTexture(copy, nullptr, pixels.data(), pitch) != 0) {
     if (copy) SDL_DestroyTexture(copy);
@@ -100,10 +109,11 @@ SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   paint();
-  texture = StraightCopyOf(renderer_, texture, width, height);
+  std::vector<std::uint32_t> painted = ReadTarget(renderer_, width, height);
+  SDL_SetRenderTarget(renderer_, previous);
+  texture = StraightCopyOf(renderer_, texture, std::move(painted), width, height);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  SDL_SetRenderTarget(renderer_, previous);
   std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   while (!painted_.empty() && paintedPixels_ + pixels > kMostPaintedPixels) DropOldestPainted();
   painted_[key] = Painted{texture, frame_, pixels};

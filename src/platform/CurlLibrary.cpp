@@ -10,11 +10,6 @@ constexpr const char* kLibraryName = "libcurl.so.4";
 
 }  // namespace
 
-bool CurlLibrary::complete() const {
-  return globalInit && easyInit && easyCleanup && easyReset && easySetopt && easyPerform && easyGetinfo &&
-         easyStrerror && slistAppend && slistFreeAll && getdate;
-}
-
 const CurlLibrary& CurlLibrary::Get() {
   static const CurlLibrary curl = [] {
     CurlLibrary opened;
@@ -31,19 +26,17 @@ const CurlLibrary& CurlLibrary::Get() {
     library.Find("curl_slist_append", opened.slistAppend);
     library.Find("curl_slist_free_all", opened.slistFreeAll);
     library.Find("curl_getdate", opened.getdate);
-    if (!opened.complete()) {
-      engine::Log::Errorf("No online services: {} lacks a function the game calls", kLibraryName);
-      return CurlLibrary{};
-    }
+    if (!library.FoundAll()) return CurlLibrary{};
     if (CURLcode code = opened.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
       engine::Log::Errorf("No online services: libcurl did not start (code {})", static_cast<int>(code));
       return CurlLibrary{};
     }
+    opened.usable = true;
     return opened;
   }();
   return curl;
 }
 
-bool CurlLibrary::Open() { return Get().complete(); }
+bool CurlLibrary::Open() { return Get().usable; }
 
 }  // namespace platform

@@ -27,7 +27,7 @@ class CurlLibrary {
   decltype(&curl_getdate) getdate = nullptr;
 
  private:
-  bool complete() const;
+  bool usable = false;  // every function found and the library initialised
 };
 
 }  // namespace platform

@@ -28,7 +28,7 @@ struct Notify {
   decltype(&notify_notification_show) show = nullptr;
   decltype(&g_error_free) freeError = nullptr;
   decltype(&g_object_unref) unref = nullptr;
-  bool complete() const { return isInitted && init && newNotification && show && freeError && unref; }
+  bool usable = false;  // every function found
 };
 
 Notify OpenLibrary() {
@@ -41,10 +41,8 @@ Notify OpenLibrary() {
   library.Find("notify_notification_show", notify.show);
   library.Find("g_error_free", notify.freeError);
   library.Find("g_object_unref", notify.unref);
-  if (!notify.complete()) {
-    engine::Log::Errorf("No reminders on the desktop: {} lacks a function the game calls", kLibraryName);
-    return Notify{};
-  }
+  if (!library.FoundAll()) return Notify{};
+  notify.usable = true;
   return notify;
 }
 
@@ -55,7 +53,7 @@ const Notify& Library() {
 }
 
 bool Ready() {
-  if (!HasSessionBus() || !Library().complete()) return false;
+  if (!HasSessionBus() || !Library().usable) return false;
   if (Library().isInitted()) return true;
   return Library().init(kAppName);
 }

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-LateLibrary::LateLibrary(const char* file, const std::string& purpose) {
+LateLibrary::LateLibrary(const char* file, const std::string& purpose) : file_(file), purpose_(purpose) {
   handle_ = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char* why = ::dlerror();
@@ -14,6 +14,17 @@ LateLibrary::LateLibrary(const char* file, const std::string& purpose) {
   }
 }
 
-void* LateLibrary::Symbol(const char* name) const { return handle_ ? ::dlsym(handle_, name) : nullptr; }
+void* LateLibrary::Symbol(const char* name) {
+  void* symbol = handle_ ? ::dlsym(handle_, name) : nullptr;
+  if (!symbol && !firstMissing_) firstMissing_ = name;
+  return symbol;
+}
+
+bool LateLibrary::FoundAll() const {
+  if (!handle_) return false;
+  if (!firstMissing_) return true;
+  engine::Log::Errorf("{}: {} lacks {}, a function the game calls", purpose_, file_, firstMissing_);
+  return false;
+}
 
 }  // namespace platform

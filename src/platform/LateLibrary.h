@@ -16,14 +16,21 @@ class LateLibrary {
 
   // Points `function` at the library's `name`, or at nothing when it lacks it.
   template <typename Function>
-  void Find(const char* name, Function& function) const {
+  void Find(const char* name, Function& function) {
     function = reinterpret_cast<Function>(Symbol(name));
   }
 
- private:
-  void* Symbol(const char* name) const;
+  // True when the library opened and had every function asked for; otherwise logs once
+  // "<purpose>: <file> lacks <name>, a function the game calls" for the first one missing.
+  bool FoundAll() const;
 
+ private:
+  void* Symbol(const char* name);
+
+  const char* file_;
+  std::string purpose_;
   void* handle_ = nullptr;
+  const char* firstMissing_ = nullptr;
 };
 
 }  // namespace platform
