@@ -1397,15 +1397,6 @@ void DrawFurniture(Canvas& canvas, Furniture piece, Color main, Color second, st
 
 }  // namespace
 
-std::uint32_t HashName(std::string_view name) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
 Canvas DrawItemIcon(const ItemArt& item) {
   Canvas canvas(kIconSize, kIconSize);
   switch (static_cast<ItemKind>(item.type)) {

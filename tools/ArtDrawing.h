@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Canvas.h"
+#include "NameHash.h"
 
 namespace art {
 
@@ -35,8 +36,6 @@ inline constexpr int kFountainHeight = 384;
 inline constexpr int kFlagWidth = 96;
 inline constexpr int kFlagHeight = 64;
 inline constexpr int kAppIconSize = 64;
-
-std::uint32_t HashName(std::string_view name);
 
 Canvas DrawItemIcon(const ItemArt& item);
 Canvas DrawThemeBackground(const ItemArt& theme);

@@ -24,37 +24,12 @@
 #include <utility>
 #include <vector>
 
+#include "GeneralMidi.h"
+
 namespace {
 
 constexpr int kTicksPerQuarter = 480;
 constexpr int kTicksPerEighth = kTicksPerQuarter / 2;
-
-// General MIDI programs (0-based) and the percussion keys of channel 10.
-namespace gm {
-constexpr int kElectricPiano = 4;
-constexpr int kCelesta = 8;
-constexpr int kGlockenspiel = 9;
-constexpr int kVibraphone = 11;
-constexpr int kMarimba = 12;
-constexpr int kNylonGuitar = 24;
-constexpr int kAcousticBass = 32;
-constexpr int kFingeredBass = 33;
-constexpr int kPizzicato = 45;
-constexpr int kHarp = 46;
-constexpr int kStrings = 48;
-constexpr int kClarinet = 71;
-constexpr int kFlute = 73;
-constexpr int kPanFlute = 75;
-constexpr int kOcarina = 79;
-constexpr int kKalimba = 108;
-
-constexpr int kKick = 36;
-constexpr int kSideStick = 37;
-constexpr int kSnare = 38;
-constexpr int kClosedHat = 42;
-constexpr int kTambourine = 54;
-constexpr int kShaker = 70;
-}  // namespace gm
 
 enum Channel { kMelody = 0, kCounter = 1, kChords = 2, kBass = 3, kDrums = 9 };
 

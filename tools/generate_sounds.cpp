@@ -23,6 +23,8 @@
 #include <fluidsynth.h>
 #include <vorbis/vorbisenc.h>
 
+#include "GeneralMidi.h"
+#include "NameHash.h"
 #include "SoundLevels.h"
 #include "foundation/SoundNames.h"
 
@@ -43,32 +45,8 @@ constexpr double kCueSilence = 1e-3;  // 60 dB under its peak: where a cue's tai
 
 // ---------------------------------------------------------------- the cues
 
-// General MIDI programs (0-based) and the percussion keys of channel 10.
-namespace gm {
-constexpr int kCelesta = 8;
-constexpr int kGlockenspiel = 9;
-constexpr int kVibraphone = 11;
-constexpr int kMarimba = 12;
-constexpr int kXylophone = 13;
-constexpr int kFretlessBass = 35;
-constexpr int kHarp = 46;
-constexpr int kTrumpet = 56;
-constexpr int kTrombone = 57;
-constexpr int kTuba = 58;
-constexpr int kBrassSection = 61;
-constexpr int kOboe = 68;
-constexpr int kOcarina = 79;
-constexpr int kBirdTweet = 123;
-constexpr int kDrums = -1;  // the percussion kit of channel 10
-
-constexpr int kKick = 36;
-constexpr int kLowFloorTom = 41;
-constexpr int kSplash = 55;
-constexpr int kClaves = 75;
-constexpr int kHighWoodBlock = 76;
-constexpr int kLowWoodBlock = 77;
-constexpr int kOpenTriangle = 81;
-}  // namespace gm
+// A note's program when it plays on the percussion kit of channel 10.
+constexpr int kDrums = -1;
 
 struct Note {
   double at;  // seconds
@@ -84,7 +62,7 @@ struct Bend {
 };
 
 struct Part {
-  int program;  // gm::kDrums for the percussion kit
+  int program;  // kDrums for the percussion kit
   std::vector<Note> notes = {};
   std::vector<Bend> bends = {};
   int reverb = 30;  // the channel's reverb send, 0..127
@@ -183,11 +161,11 @@ std::vector<CueDesign> CueDesigns() {
          {},
          40},
         {gm::kGlockenspiel, Run({84, 88, 91, 96}, 0.4, 0.06, 0.4, 70)},
-        {gm::kDrums, {{0.4, 0.5, gm::kSplash, 60}}}},
+        {kDrums, {{0.4, 0.5, gm::kSplash, 60}}}},
        {}},
       {"10_ButtonTap",
        "button tap: one dry wooden click",
-       {{gm::kDrums, {{0.0, 0.05, gm::kHighWoodBlock, 90}}, {}, 5}},
+       {{kDrums, {{0.0, 0.05, gm::kHighWoodBlock, 90}}, {}, 5}},
        {}},
       {"11_GameStart",
        "run start: a countdown, two short marimba pips and a higher bell chord for go",
@@ -223,7 +201,7 @@ std::vector<CueDesign> CueDesigns() {
        {Wobble(Glide(0.0, 0.42, 400.0, 1200.0, 0.35, 0.5), 7.0, 0.015), Noise(0.0, 0.45, 2500.0, 0.35, 0.3)}},
       {"se_n_run_a",
        "running: a patter of four light steps on wood",
-       {{gm::kDrums,
+       {{kDrums,
          {{0.0, 0.05, gm::kLowWoodBlock, 70},
           {0.09, 0.05, gm::kHighWoodBlock, 60},
           {0.18, 0.05, gm::kLowWoodBlock, 70},
@@ -234,7 +212,7 @@ std::vector<CueDesign> CueDesigns() {
       {"Doggo catch",
        "caught by the dog: a tuba \"bwa-bwomp\" over a drum thump",
        {{gm::kTuba, {{0.0, 0.18, 43, 95}, {0.22, 0.5, 36, 105}}, {{0.22, 0.0}, {0.72, -1.0}}, 20},
-        {gm::kDrums, {{0.22, 0.2, gm::kLowFloorTom, 80}}, {}, 10}},
+        {kDrums, {{0.22, 0.2, gm::kLowFloorTom, 80}}, {}, 10}},
        {}},
       {"unlock",
        "case claimed: a quick harp arpeggio up the major chord with a bell at its top",
@@ -242,7 +220,7 @@ std::vector<CueDesign> CueDesigns() {
        {}},
       {"UnlockVali",
        "unlocked: a latch click, then a short trumpet fanfare to a bright chord",
-       {{gm::kDrums, {{0.0, 0.05, gm::kClaves, 80}}, {}, 5},
+       {{kDrums, {{0.0, 0.05, gm::kClaves, 80}}, {}, 5},
         {gm::kTrumpet, {{0.1, 0.1, 67, 95}, {0.22, 0.1, 72, 100}, {0.34, 0.5, 76, 105}}, {}, 40},
         {gm::kBrassSection, {{0.34, 0.5, 72, 80}, {0.34, 0.5, 79, 80}}, {}, 40},
         {gm::kGlockenspiel, Run({84, 88, 91}, 0.34, 0.05, 0.35, 60)}},
@@ -250,7 +228,7 @@ std::vector<CueDesign> CueDesigns() {
       {"Filled_Bar",
        "bar filled: a xylophone running up the scale to a triangle ding",
        {{gm::kXylophone, Run({72, 74, 76, 77, 79, 81, 83, 84}, 0.0, 0.055, 0.12, 80)},
-        {gm::kDrums, {{0.44, 0.6, gm::kOpenTriangle, 80}}}},
+        {kDrums, {{0.44, 0.6, gm::kOpenTriangle, 80}}}},
        {}},
       {"Get_item",
        "item received: a \"ta-da\", vibraphone chord spread upward and held with bells",
@@ -266,14 +244,14 @@ std::vector<CueDesign> CueDesigns() {
        {}},
       {"FallWoodenBox",
        "wooden box dropped: a hollow thump and a small second bounce",
-       {{gm::kDrums,
+       {{kDrums,
          {{0.0, 0.2, gm::kLowFloorTom, 90}, {0.0, 0.1, gm::kLowWoodBlock, 80}, {0.13, 0.1, gm::kLowWoodBlock, 50}},
          {},
          10}},
        {Glide(0.0, 0.18, 120.0, 70.0, 0.5, 4.0)}},
       {"se_switch",
        "switch: the two clicks of a toggle",
-       {{gm::kDrums, {{0.0, 0.04, gm::kClaves, 70}, {0.045, 0.04, gm::kHighWoodBlock, 90}}, {}, 5}},
+       {{kDrums, {{0.0, 0.04, gm::kClaves, 70}, {0.045, 0.04, gm::kHighWoodBlock, 90}}, {}, 5}},
        {}},
       {"Meow Sound", "meow: a warm voice that rises and falls with a little vibrato", {}, {Meow()}},
       {"Cat_Jump2", "jump: a short soft \"bwip\" springing upward", {}, {Glide(0.0, 0.14, 330.0, 660.0, 0.6, 2.5)}},
@@ -283,19 +261,19 @@ std::vector<CueDesign> CueDesigns() {
        {Wobble(Glide(0.0, 0.2, 520.0, 380.0, 0.5, 3.0), 16.0, 0.03)}},
       {"2_TofuBound2",
        "landing: a soft low plop on tofu",
-       {{gm::kDrums, {{0.0, 0.05, gm::kLowWoodBlock, 40}}, {}, 10}},
+       {{kDrums, {{0.0, 0.05, gm::kLowWoodBlock, 40}}, {}, 10}},
        {Glide(0.0, 0.13, 300.0, 200.0, 0.6, 3.0)}},
       {"5_GirlLand",
        "shaky landing: a wobbling tone over two unsteady knocks",
-       {{gm::kDrums, {{0.0, 0.05, gm::kLowWoodBlock, 60}, {0.09, 0.05, gm::kLowWoodBlock, 45}}, {}, 10}},
+       {{kDrums, {{0.0, 0.05, gm::kLowWoodBlock, 60}, {0.09, 0.05, gm::kLowWoodBlock, 45}}, {}, 10}},
        {Wobble(Glide(0.0, 0.36, 300.0, 260.0, 0.5, 2.5), 11.0, 0.08)}},
       {"4_GirlHit",
        "hit: a dull low thud",
-       {{gm::kDrums, {{0.0, 0.2, gm::kKick, 100}, {0.0, 0.2, gm::kLowFloorTom, 70}}, {}, 5}},
+       {{kDrums, {{0.0, 0.2, gm::kKick, 100}, {0.0, 0.2, gm::kLowFloorTom, 70}}, {}, 5}},
        {Glide(0.0, 0.28, 110.0, 45.0, 0.7, 3.0), Noise(0.0, 0.08, 400.0, 0.4, 0.001)}},
       {"se_reji",
        "coins claimed: the till's drawer clicks open and its bell rings",
-       {{gm::kDrums, {{0.0, 0.04, gm::kClaves, 70}, {0.06, 0.6, gm::kOpenTriangle, 70}}, {}, 10},
+       {{kDrums, {{0.0, 0.04, gm::kClaves, 70}, {0.06, 0.6, gm::kOpenTriangle, 70}}, {}, 10},
         {gm::kGlockenspiel, {{0.06, 0.4, 96, 85}, {0.06, 0.4, 100, 85}}}},
        {Noise(0.0, 0.05, 5000.0, 0.3, 0.001)}},
       {"Colect many coin",
@@ -309,7 +287,7 @@ std::vector<CueDesign> CueDesigns() {
       {"sfx_changing",
        "new look: a magic swish and a sprinkle of celesta notes",
        {{gm::kCelesta, Run({96, 91, 88, 93, 100}, 0.05, 0.06, 0.3, 75)},
-        {gm::kDrums, {{0.32, 0.5, gm::kOpenTriangle, 50}}}},
+        {kDrums, {{0.32, 0.5, gm::kOpenTriangle, 50}}}},
        {Noise(0.0, 0.4, 3000.0, 0.3, 0.15)}},
   };
   static const std::vector<std::string> kComboNames = [] {
@@ -404,7 +382,7 @@ void AddBendEvents(const Part& part, int channel, std::vector<SynthEvent>& event
 
 bool SetUpPart(Synth& synth, const Part& part, int channel) {
   fluid_synth_t* s = synth.get();
-  const bool drums = part.program == gm::kDrums;
+  const bool drums = part.program == kDrums;
   if (fluid_synth_program_select(s, channel, synth.soundfont(), drums ? 128 : 0, drums ? 0 : part.program) !=
       FLUID_OK) {
     return false;
@@ -425,7 +403,7 @@ std::optional<std::vector<double>> RenderParts(const std::string& soundfont, con
   double end = 0.0;
   int nextChannel = 0;
   for (const Part& part : cue.parts) {
-    const int channel = part.program == gm::kDrums ? kDrumChannel : nextChannel++;
+    const int channel = part.program == kDrums ? kDrumChannel : nextChannel++;
     if (!SetUpPart(synth, part, channel)) return std::nullopt;
     for (const Note& note : part.notes) {
       events.push_back({Frames(note.at), 1, channel, note.key, note.velocity});
@@ -644,15 +622,6 @@ void NormaliseMusic(Stereo& music, const std::string& name) {
 
 // ---------------------------------------------------------------- Ogg Vorbis
 
-std::uint32_t StreamSerial(std::string_view name) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
 void AppendPage(std::string& out, const ogg_page& page) {
   out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
   out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
@@ -691,7 +660,7 @@ std::optional<std::string> EncodeOgg(const std::vector<const std::vector<double>
   vorbis_analysis_init(&dsp, &info);
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, static_cast<int>(StreamSerial(name) & 0x7fffffff));
+  ogg_stream_init(&stream, static_cast<int>(HashName(name) & 0x7fffffff));
 
   std::string out;
   ogg_packet header, headerComment, headerCode;

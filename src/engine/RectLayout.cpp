@@ -102,6 +102,13 @@ Rect RectLayout::CanvasRect(const GameObject& object) { return PlacementOf(objec
 
 Rect RectLayout::ScreenRect(const GameObject& object) { return ScreenRectFromCanvas(CanvasRect(object)); }
 
+void RectLayout::CentreOver(GameObject& moved, const GameObject& target) {
+  Vec2 goal = CanvasRect(target).center();
+  Vec2 now = CanvasRect(moved).center();
+  Vec2& position = moved.transform().rect.anchoredPosition;
+  position = {position.x + goal.x - now.x, position.y + goal.y - now.y};
+}
+
 Vec2 RectLayout::CanvasPointFromScreen(Vec2 screenPoint) {
   return (screenPoint - geometry.viewport.min()) / geometry.scale;
 }

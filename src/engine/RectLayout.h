@@ -48,6 +48,9 @@ class RectLayout {
 
   static Rect CanvasRect(const GameObject& object);
   static Rect ScreenRect(const GameObject& object);
+  // Shifts `moved`'s anchored position so that its centre lies over `target`'s on the
+  // canvas (for an object whose parents are not scaled).
+  static void CentreOver(GameObject& moved, const GameObject& target);
 
   static Vec2 CanvasPointFromScreen(Vec2 screenPoint);
   static Vec2 ScreenPointFromCanvas(Vec2 canvasPoint);

@@ -170,10 +170,7 @@ void EventUI::ClaimGold(int amount) {
 // over the gold counter.
 engine::GameObject* EventUI::CoinDestination(engine::GameObject* goldTxt) {
   if (!goldLanding) return goldTxt;
-  engine::Vec2 goal = engine::RectLayout::CanvasRect(*goldTxt).center();
-  engine::Vec2 now = engine::RectLayout::CanvasRect(*goldLanding).center();
-  engine::Vec2& position = goldLanding->transform().rect.anchoredPosition;
-  position = {position.x + goal.x - now.x, position.y + goal.y - now.y};
+  engine::RectLayout::CentreOver(*goldLanding, *goldTxt);
   return goldLanding.get();
 }
 
