@@ -24,6 +24,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/SpriteLibrary.h"
 #include "run/Character.h"
 #include "run/Effects.h"
@@ -68,14 +69,17 @@ class HeadlessRun {
   // Puts the run in the state a short tower is measured in, so that towers of every height
   // are measured with the same effects: the combo chain broken, as a landing off the mark
   // breaks it (a long chain tints the backgrounds and sparkles around the capybara), the
-  // backgrounds back in the first score tier's colours, and the colour tween that follows
-  // played out.
+  // backgrounds back in the first score tier's colours, the colour tween that follows played
+  // out, and no shield bubble around the capybara.
   void SettleLikeAShortTower() {
     controller_->comboBlocks.clear();
     controller_->curBGColor = controller_->bg1;
     controller_->curBackColor = controller_->back1;
     controller_->ClearComboFX();
-    if (controller_->character) effects::Hide(controller_->character->comboVFX.get());
+    if (Character* character = controller_->character.get()) {
+      effects::Hide(character->comboVFX.get());
+      if (character->shieldFX) effects::Hide(character->shieldFX->gameObject());
+    }
     constexpr int kSettleFrames = 120;
     for (int frame = 0; frame < kSettleFrames; ++frame) game_.Frame();
   }

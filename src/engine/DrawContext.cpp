@@ -37,22 +37,45 @@ Vec2 DrawContext::outputScale() const {
   return {scaleX, scaleY};
 }
 
+namespace {
+
+// Whether [start, start + length) in output pixels reaches every pixel from first up to,
+// not including, last under both ways of placing it.
+bool Reaches(float start, float length, int first, int last) {
+  const int truncatedStart = static_cast<int>(start);
+  const int truncatedEnd = truncatedStart + static_cast<int>(length);
+  const bool truncatedReaches = truncatedStart <= first && truncatedEnd >= last;
+  const bool centresInside =
+      start <= static_cast<float>(first) + 0.5f && start + length > static_cast<float>(last) - 0.5f;
+  return truncatedReaches && centresInside;
+}
+
+}  // namespace
+
+bool DrawContext::FillsEveryPixelOf(const Rect& screen, const Rect& area) const {
+  const Vec2 scale = outputScale();
+  const float areaTop = FlipY(area.yMax()) * scale.y;
+  const int firstColumn = static_cast<int>(std::floor(area.x * scale.x));
+  const int lastColumn = static_cast<int>(std::ceil(area.xMax() * scale.x));
+  const int firstRow = static_cast<int>(std::floor(areaTop));
+  const int lastRow = static_cast<int>(std::ceil(areaTop + area.height * scale.y));
+  return Reaches(screen.x * scale.x, screen.width * scale.x, firstColumn, lastColumn) &&
+         Reaches(FlipY(screen.yMax()) * scale.y, screen.height * scale.y, firstRow, lastRow);
+}
+
 void DrawContext::DrawPainted(const std::string& key, int width, int height,
                               const std::function<void(DrawContext&)>& paint, const std::array<Vec2, 4>& corners,
                               Color color) {
   float alpha = Clamp01(color.a * alpha_);
   if (alpha <= 0.0f) return;
-  SDL_Texture* texture = textures_.PaintedTexture(key);
-  if (!texture) {
-    texture = textures_.StorePaintedTexture(key, width, height, [&] {
-      DrawContext offscreen(renderer_, textures_, text_, static_cast<float>(height));
-      paint(offscreen);
-    });
-    SetClip(clip_);
-    if (!texture) return;
-  }
   bool upright = corners[0].y == corners[1].y && corners[1].x == corners[2].x && corners[2].y == corners[3].y &&
                  corners[3].x == corners[0].x;
+  TextureCache::Mirror mirror{corners[1].x < corners[0].x, corners[3].y < corners[0].y};
+  // Mirrored upright, the software renderer draws a copy kept mirrored; others mirror as they draw.
+  TextureCache::Mirror kept = upright && textures_.software() ? mirror : TextureCache::Mirror{};
+  TextureCache::PaintedPicture picture = PaintedTexture(key, width, height, paint, kept);
+  SDL_Texture* texture = picture.texture;
+  if (!texture) return;
   if (upright) {
     // A plain copy, mirrored if the corners say so: the renderer's fastest path.
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
@@ -60,8 +83,10 @@ void DrawContext::DrawPainted(const std::string& key, int width, int height,
     float left = std::min(corners[0].x, corners[1].x);
     SDL_FRect target{left, FlipY(std::max(corners[0].y, corners[3].y)), std::abs(corners[1].x - corners[0].x),
                      std::abs(corners[3].y - corners[0].y)};
-    int flip =
-        (corners[1].x < corners[0].x ? SDL_FLIP_HORIZONTAL : 0) | (corners[3].y < corners[0].y ? SDL_FLIP_VERTICAL : 0);
+    KeepPictureSize(target, width, height);
+    int flip = (mirror.x && !kept.x ? SDL_FLIP_HORIZONTAL : 0) | (mirror.y && !kept.y ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0 && alpha >= 1.0f && CopyAroundOpaqueCore(texture, picture.opaqueCore, width, height, target)) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return;
   }
@@ -72,9 +97,69 @@ void DrawContext::DrawPainted(const std::string& key, int width, int height,
     vertices[corner] = {{corners[corner].x, FlipY(corners[corner].y)}, vertexColor, kUvs[corner]};
   }
   constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+}
+
+// A painted picture is made at whole output pixels a unit of what it shows, so the size it is
+// shown at is within a pixel of its own unless it is being stretched (a squash, a pop). Shown
+// at its own size, standing on the same bottom edge, it is copied rather than stretched: the
+// software renderer stretches several times slower, and drops or doubles rows as it does.
+void DrawContext::KeepPictureSize(SDL_FRect& target, int width, int height) const {
+  const Vec2 scale = outputScale();
+  const float ownWidth = static_cast<float>(width) / scale.x;
+  const float ownHeight = static_cast<float>(height) / scale.y;
+  if (std::abs(target.w - ownWidth) >= 1.0f / scale.x || std::abs(target.h - ownHeight) >= 1.0f / scale.y) return;
+  const float bottom = target.y + target.h;
+  target.w = ownWidth;
+  target.h = ownHeight;
+  target.y = bottom - ownHeight;
+}
+
+// A picture copied unscaled in the software renderer, in five parts: its opaque core without
+// blending, which is a plain copy of rows there, and the see-through edges around it with
+// blending. The renderer truncates a rectangle's corner to whole pixels, so the parts go to
+// whole pixels from the truncated corner and land exactly where the whole copy would.
+bool DrawContext::CopyAroundOpaqueCore(SDL_Texture* texture, const PixelRect& core, int width, int height,
+                                       const SDL_FRect& target) {
+  if (core.empty() || !textures_.software() || outputScale() != Vec2{1.0f, 1.0f}) return false;
+  if (static_cast<int>(target.w) != width || static_cast<int>(target.h) != height) return false;
+  const int left = static_cast<int>(target.x);
+  const int top = static_cast<int>(target.y);
+  auto copy = [&](int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    SDL_Rect source{x, y, w, h};
+    SDL_Rect destination{left + x, top + y, w, h};
+    SDL_RenderCopy(renderer_, texture, &source, &destination);
+  };
+  const int coreRight = core.x + core.width;
+  const int coreBottom = core.y + core.height;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  copy(0, 0, width, core.y);
+  copy(0, coreBottom, width, height - coreBottom);
+  copy(0, core.y, core.x, core.height);
+  copy(coreRight, core.y, width - coreRight, core.height);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  copy(core.x, core.y, core.width, core.height);
+  return true;
+}
+
+TextureCache::PaintedPicture DrawContext::PaintedTexture(const std::string& key, int width, int height,
+                                                         const std::function<void(DrawContext&)>& paint,
+                                                         TextureCache::Mirror mirror) {
+  TextureCache::PaintedPicture kept = textures_.PaintedTexture(key, mirror);
+  if (kept.texture) return kept;
+  TextureCache::PaintedPicture picture = textures_.StorePaintedTexture(
+      key, width, height,
+      [&] {
+        DrawContext offscreen(renderer_, textures_, text_, static_cast<float>(height));
+        paint(offscreen);
+      },
+      mirror);
+  SetClip(clip_);
+  return picture;
 }
 
 void DrawContext::SetCamera(Vec2 position, float pixelsPerUnit, Vec2 screenCenter) {
@@ -99,6 +184,7 @@ void DrawContext::DrawSprite(const Sprite& sprite, const Rect& screen, const Spr
   bool tinted = false;
   if (SDL_Texture* prepared = PreparedTexture(sprite, screen, how, tinted)) {
     SpriteDraw plain = how;
+    plain.flipX = plain.flipY = false;  // the copy is mirrored already
     if (tinted) plain.color = {1.0f, 1.0f, 1.0f, how.color.a};
     DrawTexture(prepared, sprite.asset()->opaque(), screen, plain);
     return;
@@ -107,12 +193,12 @@ void DrawContext::DrawSprite(const Sprite& sprite, const Rect& screen, const Spr
   if (texture) DrawTexture(texture, sprite.asset()->opaque(), screen, how);
 }
 
-// A whole, upright, unmirrored picture can be drawn from a copy already at its output size
-// and tint. The size is the one the renderer will blit to: the rectangle scaled to output
+// A whole, upright picture can be drawn from a copy already at its output size, mirroring and
+// tint. The size is the one the renderer will blit to: the rectangle scaled to output
 // pixels, truncated as the renderer truncates it.
 SDL_Texture* DrawContext::PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how,
                                           bool& tinted) {
-  bool plainDraw = !how.flipX && !how.flipY && how.rotation == 0.0f && how.source == Rect{0.0f, 0.0f, 1.0f, 1.0f};
+  bool plainDraw = how.rotation == 0.0f && how.source == Rect{0.0f, 0.0f, 1.0f, 1.0f};
   if (!plainDraw) return nullptr;
   float scaleX = 1.0f;
   float scaleY = 1.0f;
@@ -120,7 +206,8 @@ SDL_Texture* DrawContext::PreparedTexture(const Sprite& sprite, const Rect& scre
   int width = static_cast<int>(screen.width * scaleX);
   int height = static_cast<int>(screen.height * scaleY);
   TextureCache::Tint tint{ToByte(how.color.r), ToByte(how.color.g), ToByte(how.color.b)};
-  TextureCache::PreparedCopy copy = textures_.PreparedTextureOf(sprite, width, height, tint);
+  TextureCache::PreparedCopy copy =
+      textures_.PreparedTextureOf(sprite, width, height, tint, TextureCache::Mirror{how.flipX, how.flipY});
   tinted = copy.tinted;
   return copy.texture;
 }

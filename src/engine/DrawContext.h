@@ -8,7 +8,9 @@
 
 #include "engine/Math.h"
 #include "engine/Rect.h"
+#include "engine/TextureCache.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -67,6 +69,10 @@ class DrawContext {
                    const std::array<Vec2, 4>& corners, Color color);
   // Output pixels per screen unit (a high-density window draws at more than one).
   Vec2 outputScale() const;
+  // Whether a picture drawn into the screen rectangle reaches every output pixel of area,
+  // as the renderer places it: the software renderer truncates a rectangle's corner and
+  // size to whole pixels, others fill the pixels whose centres it holds.
+  bool FillsEveryPixelOf(const Rect& screen, const Rect& area) const;
 
   // Clips drawing to a screen rectangle; nullopt draws anywhere.
   void SetClip(std::optional<Rect> screen);
@@ -74,6 +80,13 @@ class DrawContext {
 
  private:
   float FlipY(float screenY) const { return outputHeight_ - screenY; }
+  TextureCache::PaintedPicture PaintedTexture(const std::string& key, int width, int height,
+                                              const std::function<void(DrawContext&)>& paint,
+                                              TextureCache::Mirror mirror);
+  void KeepPictureSize(SDL_FRect& target, int width, int height) const;
+  // Whether the picture was copied in parts around its opaque core (see the source).
+  bool CopyAroundOpaqueCore(SDL_Texture* texture, const PixelRect& core, int width, int height,
+                            const SDL_FRect& target);
   // tinted: whether the copy has the tint already.
   SDL_Texture* PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how, bool& tinted);
 

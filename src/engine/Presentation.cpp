@@ -139,9 +139,14 @@ void Presentation::MatchOutputScale() {
 void Presentation::DrawFrame() {
   if (!renderer_) return;
   DrawContext context(renderer_, *textures_, *text_);
-  ClearToViewport(context);
   drawList_.Collect();
-  DrawWorld(context);
+  Camera* camera = Camera::main();
+  if (camera) {
+    context.SetCamera(camera->transform().position().xy(), camera->pixelsPerUnit(), RectLayout::viewport().center());
+  }
+  const std::optional<std::size_t> backdrop = camera ? OpaqueBackdrop(context) : std::nullopt;
+  ClearToViewport(context, backdrop.has_value());
+  if (camera) DrawWorld(context, backdrop.value_or(0));
   DrawUI(context);
   context.SetClip(std::nullopt);
   context.SetAlpha(1.0f);
@@ -151,28 +156,42 @@ void Presentation::DrawFrame() {
   if (++framesDrawn_ % kTextureSweepInterval == 0) textures_->Sweep();
 }
 
-void Presentation::ClearToViewport(DrawContext& context) {
+// The last world renderer that covers the whole view opaquely (a full-screen backdrop):
+// nothing before it can show, so drawing starts there.
+std::optional<std::size_t> Presentation::OpaqueBackdrop(const DrawContext& context) const {
+  const std::vector<Renderer*>& world = drawList_.world();
+  const Rect viewport = RectLayout::viewport();
+  for (std::size_t index = world.size(); index-- > 0;) {
+    if (world[index]->CoversOpaquely(context, viewport)) return index;
+  }
+  return std::nullopt;
+}
+
+void Presentation::ClearToViewport(DrawContext& context, bool viewCovered) {
   Camera* camera = Camera::main();
   Color background = camera ? camera->backgroundColor : Color::Black();
   Rect viewport = RectLayout::viewport();
   Vec2 screen = RectLayout::screenSize();
-  // Clearing is a full-frame write; with no letterbox bars one is enough.
+  // Clearing is a full-frame write; with no letterbox bars one is enough, and with a
+  // backdrop covering the view none.
   bool fillsScreen = viewport == Rect{0.0f, 0.0f, screen.x, screen.y};
+  if (fillsScreen && viewCovered) {
+    context.SetClip(viewport);
+    return;
+  }
   Color clearColor = fillsScreen ? background : Color::Black();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(Clamp01(clearColor.r) * 255.0f + 0.5f),
                          static_cast<Uint8>(Clamp01(clearColor.g) * 255.0f + 0.5f),
                          static_cast<Uint8>(Clamp01(clearColor.b) * 255.0f + 0.5f), 255);
   SDL_RenderClear(renderer_);
-  if (!fillsScreen) context.FillRect(viewport, {background.r, background.g, background.b, 1.0f});
+  if (!fillsScreen && !viewCovered) context.FillRect(viewport, {background.r, background.g, background.b, 1.0f});
   context.SetClip(viewport);
 }
 
-void Presentation::DrawWorld(DrawContext& context) {
-  Camera* camera = Camera::main();
-  if (!camera) return;
-  context.SetCamera(camera->transform().position().xy(), camera->pixelsPerUnit(), RectLayout::viewport().center());
-  for (Renderer* renderer : drawList_.world()) renderer->Draw(context);
+void Presentation::DrawWorld(DrawContext& context, std::size_t firstSeen) {
+  const std::vector<Renderer*>& world = drawList_.world();
+  for (std::size_t index = firstSeen; index < world.size(); ++index) world[index]->Draw(context);
 }
 
 void Presentation::DrawUI(DrawContext& context, const GameObject* only) {

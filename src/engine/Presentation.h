@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/DrawList.h"
 
@@ -67,8 +68,10 @@ class Presentation {
   void MakeCaches();
   void ReleaseHeadlessTarget();
   void MatchOutputScale();
-  void ClearToViewport(DrawContext& context);
-  void DrawWorld(DrawContext& context);
+  std::optional<std::size_t> OpaqueBackdrop(const DrawContext& context) const;
+  // viewCovered: a world renderer will cover the whole view opaquely.
+  void ClearToViewport(DrawContext& context, bool viewCovered);
+  void DrawWorld(DrawContext& context, std::size_t firstSeen);
   void DrawUI(DrawContext& context, const GameObject* only = nullptr);
   // The object's rectangle in renderer pixels, within the frame; empty when it lies outside.
   SDL_Rect PixelRectOf(const GameObject& object) const;

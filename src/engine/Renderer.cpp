@@ -4,6 +4,8 @@
 
 namespace engine {
 
+bool Renderer::CoversOpaquely(const DrawContext&, const Rect&) const { return false; }
+
 void Renderer::Inspect(Inspector& inspector) {
   Component::Inspect(inspector);
   inspector.Field("sortingLayer", sortingLayer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Rect.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ class Renderer : public Component {
   int sortingOrder = 0;
 
   virtual void Draw(DrawContext& context) = 0;
+  // Whether drawing it now paints every pixel of the screen rectangle area opaquely, so
+  // that nothing drawn there before it can show.
+  virtual bool CoversOpaquely(const DrawContext& context, const Rect& area) const;
 
   void Inspect(Inspector& inspector) override;
 };

@@ -29,8 +29,7 @@ bool MayShow(const Rect& screen, const Rect& visible) {
 
 }  // namespace
 
-void SpriteRenderer::Draw(DrawContext& context) {
-  if (!sprite.loaded()) return;
+SpriteDraw SpriteRenderer::DrawingOf() const {
   Vec3 scale = transform().lossyScale();
   SpriteDraw how;
   how.color = color;
@@ -40,12 +39,29 @@ void SpriteRenderer::Draw(DrawContext& context) {
   how.pivot = sprite.pivot();
   if (how.flipX) how.pivot.x = 1.0f - how.pivot.x;
   if (how.flipY) how.pivot.y = 1.0f - how.pivot.y;
+  return how;
+}
 
+Rect SpriteRenderer::ScreenRect(const DrawContext& context, const SpriteDraw& how) const {
   Vec2 pixels = size() * context.pixelsPerUnit();
   Vec2 anchor = context.WorldToScreen(transform().position().xy());
-  Rect screen{anchor.x - pixels.x * how.pivot.x, anchor.y - pixels.y * how.pivot.y, pixels.x, pixels.y};
+  return {anchor.x - pixels.x * how.pivot.x, anchor.y - pixels.y * how.pivot.y, pixels.x, pixels.y};
+}
+
+void SpriteRenderer::Draw(DrawContext& context) {
+  if (!sprite.loaded()) return;
+  SpriteDraw how = DrawingOf();
+  Rect screen = ScreenRect(context, how);
   if (context.clip() && !MayShow(screen, *context.clip())) return;
   context.DrawSprite(sprite, screen, how);
+}
+
+// Known only once the picture was decoded, so a picture not drawn yet covers nothing.
+bool SpriteRenderer::CoversOpaquely(const DrawContext& context, const Rect& area) const {
+  if (!sprite.loaded() || !sprite.asset()->opaque() || color.a < 1.0f || context.alpha() < 1.0f) return false;
+  SpriteDraw how = DrawingOf();
+  if (how.rotation != 0.0f) return false;
+  return context.FillsEveryPixelOf(ScreenRect(context, how), area);
 }
 
 void SpriteRenderer::Inspect(Inspector& inspector) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DrawContext.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -21,7 +22,12 @@ class SpriteRenderer : public Renderer {
   Vec2 size() const;
 
   void Draw(DrawContext& context) override;
+  bool CoversOpaquely(const DrawContext& context, const Rect& area) const override;
   void Inspect(Inspector& inspector) override;
+
+ private:
+  SpriteDraw DrawingOf() const;
+  Rect ScreenRect(const DrawContext& context, const SpriteDraw& how) const;
 };
 
 }  // namespace engine

@@ -26,7 +26,12 @@ SDL_Surface* ToArgb(SDL_Surface* surface) { return SDL_ConvertSurfaceFormat(surf
 // Shapes blended onto a clear picture leave their colours multiplied by their own cover; the
 // picture is blended again when it is drawn, so a shape painted at 60 % would show at 36 %
 // and every soft edge would darken. Divided by the cover, each pixel holds the colour a
-// shape drawn straight onto the screen would leave there.
+// shape drawn straight onto the screen would leave there. The renderer's blending leaves
+// see-through paint over opaque paint a step or two short of opaque (253 for a cheek's
+// blush on a block); such pixels are made opaque again, so that the opaque middle of a
+// figure is copied without blending.
+constexpr std::uint32_t kNearlyOpaque = 253;
+
 void DivideColoursByCover(std::vector<std::uint32_t>& pixels) {
   for (std::uint32_t& pixel : pixels) {
     const std::uint32_t cover = pixel >> 24;
@@ -35,8 +40,64 @@ void DivideColoursByCover(std::vector<std::uint32_t>& pixels) {
       const std::uint32_t channel = (pixel >> shift) & 0xFFu;
       return std::min<std::uint32_t>(255u, (channel * 255u + cover / 2u) / cover) << shift;
     };
-    pixel = (cover << 24) | divided(16) | divided(8) | divided(0);
+    const std::uint32_t kept = cover >= kNearlyOpaque ? 255u : cover;
+    pixel = (kept << 24) | divided(16) | divided(8) | divided(0);
   }
+}
+
+void MirrorPixels(std::vector<std::uint32_t>& pixels, int width, int height, TextureCache::Mirror mirror) {
+  if (pixels.empty()) return;
+  auto row = [&](int y) { return pixels.begin() + static_cast<std::ptrdiff_t>(y) * width; };
+  if (mirror.x) {
+    for (int y = 0; y < height; ++y) std::reverse(row(y), row(y) + width);
+  }
+  if (mirror.y) {
+    for (int y = 0; y < height / 2; ++y) std::swap_ranges(row(y), row(y) + width, row(height - 1 - y));
+  }
+}
+
+constexpr std::uint32_t kOpaqueCover = 0xFF000000u;
+
+// The widest-area rectangle of opaque pixels among those grown from the middle row's opaque
+// run, trimmed by a few insets so that rounded corners do not cut it short; empty when the
+// middle is see-through or the rectangle would hold under a quarter of the picture.
+PixelRect OpaqueCoreOf(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  if (pixels.empty() || width <= 0 || height <= 0) return {};
+  auto opaque = [&](int x, int y) {
+    return (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] &
+            kOpaqueCover) == kOpaqueCover;
+  };
+  const int middleX = width / 2;
+  const int middleY = height / 2;
+  if (!opaque(middleX, middleY)) return {};
+  int left = middleX;
+  int right = middleX + 1;
+  while (left > 0 && opaque(left - 1, middleY)) --left;
+  while (right < width && opaque(right, middleY)) ++right;
+  PixelRect best;
+  for (int inset : {0, 1, 2, 4, 8, 16, 32, 64}) {
+    const int from = left + inset;
+    const int to = right - inset;
+    if (from > middleX || to <= middleX) break;
+    auto rowOpaque = [&](int y) {
+      for (int x = from; x < to; ++x) {
+        if (!opaque(x, y)) return false;
+      }
+      return true;
+    };
+    int top = middleY;
+    int bottom = middleY + 1;
+    while (top > 0 && rowOpaque(top - 1)) --top;
+    while (bottom < height && rowOpaque(bottom)) ++bottom;
+    if ((to - from) * (bottom - top) > best.width * best.height) best = {from, top, to - from, bottom - top};
+  }
+  return best.width * best.height * 4 >= width * height ? best : PixelRect{};
+}
+
+// Painted pictures are kept under their key; a mirrored one under the key and its mirroring.
+std::string PaintedKey(const std::string& key, TextureCache::Mirror mirror) {
+  if (!mirror.any()) return key;
+  return key + (mirror.x ? (mirror.y ? "\x1fmirrored-xy" : "\x1fmirrored-x") : "\x1fmirrored-y");
 }
 
 // The pixels of the renderer's current target; empty when they cannot be read back.
@@ -47,12 +108,11 @@ std::vector<std::uint32_t> ReadTarget(SDL_Renderer* renderer, int width, int hei
   return pixels;
 }
 
-// A plain texture of the painted target's pixels with their colours divided by their cover;
-// the target itself when its pixels could not be read back or the copy cannot be made.
+// A plain texture of the painted target's pixels (their colours divided by their cover); the
+// target itself when its pixels could not be read back or the copy cannot be made.
 SDL_Texture* StraightCopyOf(SDL_Renderer* renderer, SDL_Texture* target, std::vector<std::uint32_t> pixels, int width,
                             int height) {
   if (pixels.empty()) return target;
-  DivideColoursByCover(pixels);
   const int pitch = width * static_cast<int>(sizeof(std::uint32_t));
   SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!copy || SDL_UpdateTexture(copy, nullptr, pixels.data(), pitch) != 0) {
@@ -69,7 +129,8 @@ std::size_t TextureCache::PreparedKeyHash::operator()(const PreparedKey& key) co
   std::uint64_t mixed = key.asset * 0x9E3779B97F4A7C15ull;
   mixed ^= (static_cast<std::uint64_t>(key.width) << 32) ^ static_cast<std::uint64_t>(key.height);
   mixed ^= (static_cast<std::uint64_t>(key.tint.r) << 56) ^ (static_cast<std::uint64_t>(key.tint.g) << 48) ^
-           (static_cast<std::uint64_t>(key.tint.b) << 40);
+           (static_cast<std::uint64_t>(key.tint.b) << 40) ^ (static_cast<std::uint64_t>(key.mirror.x) << 24) ^
+           (static_cast<std::uint64_t>(key.mirror.y) << 25);
   return std::hash<std::uint64_t>{}(mixed);
 }
 
@@ -86,21 +147,21 @@ TextureCache::~TextureCache() {
   for (auto& [key, painted] : painted_) SDL_DestroyTexture(painted.texture);
 }
 
-SDL_Texture* TextureCache::PaintedTexture(const std::string& key) {
-  auto found = painted_.find(key);
-  if (found == painted_.end()) return nullptr;
+TextureCache::PaintedPicture TextureCache::PaintedTexture(const std::string& key, Mirror mirror) {
+  auto found = painted_.find(PaintedKey(key, mirror));
+  if (found == painted_.end()) return {};
   found->second.lastUsedFrame = frame_;
-  return found->second.texture;
+  return {found->second.texture, found->second.opaqueCore};
 }
 
-SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width, int height,
-                                               const std::function<void()>& paint) {
-  if (!renderer_ || width <= 0 || height <= 0) return nullptr;
+TextureCache::PaintedPicture TextureCache::StorePaintedTexture(const std::string& key, int width, int height,
+                                                               const std::function<void()>& paint, Mirror mirror) {
+  if (!renderer_ || width <= 0 || height <= 0) return {};
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) {
     Log::Debugf("No texture for the painted \"{}\": {}", key, SDL_GetError());
-    return nullptr;
+    return {};
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, texture);
@@ -110,15 +171,18 @@ SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width
   SDL_RenderClear(renderer_);
   paint();
   std::vector<std::uint32_t> painted = ReadTarget(renderer_, width, height);
+  DivideColoursByCover(painted);
+  MirrorPixels(painted, width, height, mirror);
+  const PixelRect opaqueCore = OpaqueCoreOf(painted, width, height);
   SDL_SetRenderTarget(renderer_, previous);
   texture = StraightCopyOf(renderer_, texture, std::move(painted), width, height);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   while (!painted_.empty() && paintedPixels_ + pixels > kMostPaintedPixels) DropOldestPainted();
-  painted_[key] = Painted{texture, frame_, pixels};
+  painted_[PaintedKey(key, mirror)] = Painted{texture, opaqueCore, frame_, pixels};
   paintedPixels_ += pixels;
-  return texture;
+  return {texture, opaqueCore};
 }
 
 void TextureCache::DropOldestPainted() {
@@ -157,10 +221,10 @@ SDL_Texture* TextureCache::TextureOf(const Sprite& sprite) {
   return texture;
 }
 
-bool TextureCache::WorthPreparing(const SpriteAsset& asset, int width, int height, Tint tint) const {
-  if (!software_ || width <= 0 || height <= 0 || width * height < kSmallestPreparedPixels) return false;
-  bool scaled = width != asset.width || height != asset.height;
-  return scaled || tint != Tint{};
+bool TextureCache::WorthPreparing(const SpriteAsset& asset, const PreparedKey& key) const {
+  if (!software_ || key.width <= 0 || key.height <= 0 || key.width * key.height < kSmallestPreparedPixels) return false;
+  bool scaled = key.width != asset.width || key.height != asset.height;
+  return scaled || key.tint != Tint{} || key.mirror.any();
 }
 
 SDL_Texture* TextureCache::UsePrepared(const PreparedKey& key) {
@@ -178,46 +242,49 @@ std::uint64_t TextureCache::FramesAsked(const PreparedKey& key) {
   return frame_ - asked.firstFrame + 1;
 }
 
-TextureCache::PreparedCopy TextureCache::PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint) {
+TextureCache::PreparedCopy TextureCache::PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint,
+                                                           Mirror mirror) {
   if (!sprite.loaded() || !renderer_) return {};
   const SpriteAsset& asset = *sprite.asset();
-  if (!WorthPreparing(asset, width, height, tint)) return {};
-  PreparedKey key{asset.id, width, height, tint};
+  PreparedKey key{asset.id, width, height, tint, mirror};
+  if (!WorthPreparing(asset, key)) return {};
   if (SDL_Texture* copy = UsePrepared(key)) return {copy, true};
   bool tinted = tint != Tint{};
-  SDL_Texture* untinted = tinted ? UsePrepared(PreparedKey{asset.id, width, height, Tint{}}) : nullptr;
+  SDL_Texture* untinted = tinted ? UsePrepared(PreparedKey{asset.id, width, height, Tint{}, mirror}) : nullptr;
   // A size that changes every frame (a tween) is drawn the slow way: a copy would be thrown
   // away at once. A tint has to hold longer, as a slow colour tween repeats its steps.
   std::uint64_t framesNeeded = tinted ? kSteadyTintFrames : 2;
   std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   bool steady = FramesAsked(key) >= framesNeeded;
   if (!steady || preparedPixels_ + pixels > kMostPreparedPixels) return {untinted, false};
-  SDL_Texture* texture = MakePrepared(sprite, untinted, width, height, tint);
+  SDL_Texture* texture = MakePrepared(sprite, untinted, key);
   if (!texture) return {untinted, false};
   prepared_.emplace(key, Prepared{texture, frame_, pixels});
   preparedPixels_ += pixels;
   return {texture, true};
 }
 
-// The copy is drawn by the renderer itself (stretched, then modulated, as it would draw the
-// picture on screen) from the picture's texture, or from its untinted copy at that size, which
-// is stretched already. So a picture whose pixels were freed is not decoded again: a full
-// tower theme takes tens of milliseconds to decode.
-SDL_Texture* TextureCache::MakePrepared(const Sprite& sprite, SDL_Texture* untintedCopy, int width, int height,
-                                        Tint tint) {
+// The copy is drawn by the renderer itself (stretched, mirrored, then modulated, as it would
+// draw the picture on screen) from the picture's texture, or from its untinted copy at that
+// size, which is stretched and mirrored already. So a picture whose pixels were freed is not
+// decoded again: a full tower theme takes tens of milliseconds to decode.
+SDL_Texture* TextureCache::MakePrepared(const Sprite& sprite, SDL_Texture* untintedCopy, const PreparedKey& key) {
   SDL_Texture* source = untintedCopy ? untintedCopy : TextureOf(sprite);
   if (!source) return nullptr;
-  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* copy =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
   if (!copy) {
-    Log::Debugf("No prepared copy of \"{}\" at {}x{}: {}", sprite.asset()->name, width, height, SDL_GetError());
+    Log::Debugf("No prepared copy of \"{}\" at {}x{}: {}", sprite.asset()->name, key.width, key.height, SDL_GetError());
     return nullptr;
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, copy);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+  SDL_SetTextureColorMod(source, key.tint.r, key.tint.g, key.tint.b);
   SDL_SetTextureAlphaMod(source, 255);
-  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+  const Mirror mirror = untintedCopy ? Mirror{} : key.mirror;
+  const int flip = (mirror.x ? SDL_FLIP_HORIZONTAL : 0) | (mirror.y ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyEx(renderer_, source, nullptr, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetRenderTarget(renderer_, previous);
   return copy;
 }

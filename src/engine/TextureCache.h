@@ -14,6 +14,23 @@ namespace engine {
 class Sprite;
 struct SpriteAsset;
 
+// Whole pixels of a picture, from its top-left corner.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+struct PictureMirror {
+  bool x = false;
+  bool y = false;
+  bool any() const { return x || y; }
+  bool operator==(const PictureMirror&) const = default;
+};
+
 // One renderer's textures for sprites, made the first time a sprite is drawn there and
 // dropped when the sprite's pixels are gone or the renderer goes away.
 //
@@ -34,6 +51,11 @@ class TextureCache {
     std::uint8_t r = 255, g = 255, b = 255;
     bool operator==(const Tint&) const = default;
   };
+  // The software renderer mirrors a picture through a fresh copy every time it draws it,
+  // which costs twice the drawing; mirrored pictures are kept mirrored there instead.
+  using Mirror = PictureMirror;
+
+  bool software() const { return software_; }
 
   // Null for an empty or missing sprite.
   SDL_Texture* TextureOf(const Sprite& sprite);
@@ -44,15 +66,23 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     bool tinted = false;  // false: the tint is still to be put on while drawing
   };
-  // The sprite's picture at this many output pixels, with the tint applied when that is
-  // worth keeping; no texture when the plain texture should be drawn instead.
-  PreparedCopy PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint);
-  // A picture drawn by code into a texture of its own (a figure in one pose), kept under
-  // its key; null when there is none yet.
-  SDL_Texture* PaintedTexture(const std::string& key);
-  // Makes that texture: a transparent one of the size, made the render target while paint
-  // runs. The least recently drawn go when they pass a budget of pixels.
-  SDL_Texture* StorePaintedTexture(const std::string& key, int width, int height, const std::function<void()>& paint);
+  // The sprite's picture at this many output pixels, mirrored and with the tint applied when
+  // that is worth keeping; no texture when the plain texture should be drawn instead.
+  PreparedCopy PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint, Mirror mirror = {});
+  // A picture drawn by code into a texture of its own (a figure in one pose), with the
+  // largest opaque rectangle found in it (empty when it has no sizeable one): the software
+  // renderer copies that part several times faster without blending.
+  struct PaintedPicture {
+    SDL_Texture* texture = nullptr;
+    PixelRect opaqueCore;
+  };
+  // The picture kept under its key and mirroring; no texture when there is none yet.
+  PaintedPicture PaintedTexture(const std::string& key, Mirror mirror = {});
+  // Makes that picture: a transparent texture of the size, made the render target while
+  // paint runs, its pixels then mirrored as asked. The least recently drawn go when they
+  // pass a budget of pixels.
+  PaintedPicture StorePaintedTexture(const std::string& key, int width, int height, const std::function<void()>& paint,
+                                     Mirror mirror = {});
   std::size_t paintedCount() const { return painted_.size(); }
 
   // Call once a frame is drawn: copies that frame did not use are freed.
@@ -72,6 +102,7 @@ class TextureCache {
     int width = 0;
     int height = 0;
     Tint tint;
+    Mirror mirror;
     bool operator==(const PreparedKey&) const = default;
   };
   struct PreparedKeyHash {
@@ -85,13 +116,14 @@ class TextureCache {
 
   struct Painted {
     SDL_Texture* texture = nullptr;
+    PixelRect opaqueCore;
     std::uint64_t lastUsedFrame = 0;
     std::size_t pixels = 0;
   };
   void DropOldestPainted();
 
-  bool WorthPreparing(const SpriteAsset& asset, int width, int height, Tint tint) const;
-  SDL_Texture* MakePrepared(const Sprite& sprite, SDL_Texture* untintedCopy, int width, int height, Tint tint);
+  bool WorthPreparing(const SpriteAsset& asset, const PreparedKey& key) const;
+  SDL_Texture* MakePrepared(const Sprite& sprite, SDL_Texture* untintedCopy, const PreparedKey& key);
   SDL_Texture* UsePrepared(const PreparedKey& key);
   // How many frames running, this one included, the key has been asked for.
   std::uint64_t FramesAsked(const PreparedKey& key);

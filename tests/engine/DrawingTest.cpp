@@ -13,6 +13,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RectMask2D.h"
+#include "engine/Renderer.h"
 #include "engine/Screenshots.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteLibrary.h"
@@ -97,6 +98,85 @@ TEST_F(Drawing, FlipMirrorsThePicture) {
   EXPECT_TRUE(Near(PixelAt(230, 480), {255, 0, 0}));
   sprite->flipX = true;
   EXPECT_TRUE(Near(PixelAt(230, 480), {0, 0, 255}));
+}
+
+// A mirrored picture stretched the same way frame after frame is drawn from a copy kept
+// mirrored: the same pixels as mirroring while drawing, either way round.
+TEST_F(Drawing, AMirroredPictureLooksTheSameFromItsKeptMirroredCopy) {
+  struct Case {
+    bool flipX;
+    bool flipY;
+  };
+  const Case cases[] = {{true, false}, {false, true}, {true, true}};
+  MakeCamera();
+  auto* sprite = MakeSprite("Gradient", kWhite, {0.0f, 0.0f, 0.0f}, 0, 0);
+  sprite->sprite = engine::Sprite::Paint(
+      "corners", 64, 64,
+      [](int x, int y) {
+        return Color{static_cast<float>(x) / 63.0f, static_cast<float>(y) / 63.0f, x < 32 ? 1.0f : 0.0f, 1.0f};
+      },
+      64.0f);
+  sprite->transform().SetLocalScale({3.0f, 3.0f, 1.0f});  // 300 pixels square: 64 pixels at 64 a unit
+  const engine::TextureCache& textures = *presentation->textures();
+  const std::pair<int, int> points[] = {{125, 335}, {140, 600}, {400, 340}, {410, 620}, {270, 480}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::to_string(test.flipX) + std::to_string(test.flipY));
+    sprite->flipX = test.flipX;
+    sprite->flipY = test.flipY;
+    std::vector<Pixel> mirroredWhileDrawn;
+    for (auto [x, y] : points) mirroredWhileDrawn.push_back(x == 125 ? PixelAt(x, y) : PixelOfFrame(x, y));
+    for (int frame = 0; frame < 3; ++frame) presentation->DrawFrame();
+    EXPECT_EQ(textures.preparedCount(), 1u);
+    for (std::size_t index = 0; index < std::size(points); ++index) {
+      EXPECT_TRUE(Near(PixelOfFrame(points[index].first, points[index].second), mirroredWhileDrawn[index], 0)) << index;
+    }
+  }
+  // The left half of the picture is blue; mirrored left to right it is on the right.
+  sprite->flipY = false;
+  EXPECT_GT(PixelAt(400, 480).b, 200);
+  EXPECT_EQ(PixelOfFrame(140, 480).b, 0);
+}
+
+// What an opaque backdrop covering the whole view hides is not drawn, and the frame is not
+// cleared under it; a see-through backdrop, or one a pixel short of the view, hides nothing.
+class CountedDraws : public engine::Renderer {
+  ENGINE_COMPONENT(CountedDraws, engine::Renderer)
+
+ public:
+  int draws = 0;
+  void Draw(engine::DrawContext&) override { ++draws; }
+};
+
+TEST_F(Drawing, NothingBehindAnOpaqueBackdropIsDrawn) {
+  struct Case {
+    const char* name;
+    float alpha;
+    float widthPixels;
+    bool hides;
+  };
+  // Widths in pixels of the 960 pixels high backdrop, centred on the 540 pixels wide view.
+  const Case cases[] = {
+      {"opaque, a pixel over each side", 1.0f, 542.0f, true},
+      {"opaque, overhanging", 1.0f, 700.0f, true},
+      {"see-through", 0.5f, 542.0f, false},
+      {"opaque, a pixel short of each side", 1.0f, 538.0f, false},
+  };
+  MakeCamera({0.0f, 1.0f, 0.0f, 1.0f});
+  auto* behind = engine::GameObject::Create("Behind")->AddComponent<CountedDraws>();
+  behind->sortingOrder = -1;
+  auto* backdrop = MakeSprite("Backdrop", kBlue, {0.0f, 0.0f, 0.0f}, 0, 0);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    backdrop->color = {0.0f, 0.0f, 1.0f, test.alpha};
+    backdrop->transform().SetLocalScale({test.widthPixels / 100.0f, 9.62f, 1.0f});
+    behind->draws = 0;
+    const Pixel middle = PixelAt(270, 480);
+    EXPECT_EQ(behind->draws, test.hides ? 0 : 1);
+    EXPECT_TRUE(Near(middle, test.alpha < 1.0f ? Pixel{0, 128, 128} : Pixel{0, 0, 255}, 2));
+    // Where the backdrop falls short, the camera's green background shows.
+    const bool short_ = test.widthPixels < 540.0f;
+    EXPECT_TRUE(Near(PixelOfFrame(539, 480), short_ ? Pixel{0, 255, 0} : PixelOfFrame(270, 480), 2));
+  }
 }
 
 TEST_F(Drawing, HorizontalFillCoversThatShareOfTheRect) {

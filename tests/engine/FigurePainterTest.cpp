@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "engine/FigureDescription.h"
 #include "engine/FigurePainter.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/TextureCache.h"
 
 namespace drawing_test {
 namespace {
@@ -147,6 +149,81 @@ TEST_F(FigurePainting, SeeThroughPaintLooksTheSameFromAKeptPicture) {
     kept->gameObject()->SetActive(false);
     painted->gameObject()->SetActive(false);
   }
+}
+
+// A figure turned round (a block sliding in from the left) is kept as a mirrored picture of
+// its own, and looks as the figure painted straight onto the frame turned round does.
+TEST_F(FigurePainting, AMirroredFigureIsKeptMirroredAndLooksLikeItPaintedStraight) {
+  engine::FigureDrawing drawing{
+      .paint = [](engine::FigureCanvas& canvas, std::string_view, const engine::FigurePose&, float aspect, float) {
+        canvas.Rect({0.0f, 0.5f}, {aspect, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f});
+        canvas.Rect({-aspect * 0.25f, 0.25f}, {aspect * 0.5f, 0.5f}, {1.0f, 0.0f, 0.0f, 0.6f});
+      }};
+  drawing.canKeepAsPicture = [](std::string_view) { return true; };
+  engine::FigurePainter::Register("test_turned", drawing);
+  engine::FigurePainter::Register("test_turned_painted", {drawing.paint, [](std::string_view) { return false; }});
+  engine::SkeletonAnimation* kept = MakeFigure("test_turned", "plain", -1.2f);
+  engine::SkeletonAnimation* painted = MakeFigure("test_turned_painted", "plain", 1.2f);
+  for (auto* figure : {kept, painted}) figure->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+  Frames(2);
+  EXPECT_EQ(presentation->textures()->paintedCount(), 1u);
+  for (int dx : {-90, -60, -30, 30, 60, 90}) {
+    for (int y : {400, 450, 500, 560}) {
+      EXPECT_TRUE(Near(PixelOfFrame(150 + dx, y), PixelOfFrame(390 + dx, y), 2)) << dx << "," << y;
+    }
+  }
+  // The red patch, painted on the figure's left, shows on its right once turned round.
+  EXPECT_GT(PixelOfFrame(150 + 40, 520).r, 100);
+  EXPECT_EQ(PixelOfFrame(150 - 40, 520).r, 0);
+}
+
+// A kept picture is made at whole pixels a unit, so a figure whose size is within a pixel of
+// its picture's is shown at the picture's own size, copied rather than stretched (stretched,
+// 0.998 of 200 rows lost a row); a figure a fifth smaller gets a picture of its own size.
+// Copied in parts around its opaque middle, it looks the same as copied whole with blending.
+TEST_F(FigurePainting, AFigureNearItsPictureSizeIsCopiedAtThatSizeLikeACopyBlendedWhole) {
+  struct Case {
+    float scale;
+    int rows;
+  };
+  const Case cases[] = {{1.0f, 100}, {0.998f, 100}, {0.8f, 80}};
+  engine::FigureDrawing drawing{
+      .paint = [](engine::FigureCanvas& canvas, std::string_view, const engine::FigurePose&, float aspect, float) {
+        canvas.Rect({0.0f, 0.5f}, {aspect, 1.0f}, {1.0f, 0.0f, 0.0f, 0.5f});
+        canvas.Rect({0.0f, 0.5f}, {aspect * 0.9f, 0.9f}, {1.0f, 1.0f, 1.0f, 1.0f});
+        canvas.Rect({-aspect * 0.2f, 0.5f}, {aspect * 0.1f, 0.1f}, {0.0f, 0.0f, 1.0f, 0.4f});
+      }};
+  drawing.canKeepAsPicture = [](std::string_view) { return true; };
+  engine::FigurePainter::Register("test_near_size", drawing);
+  engine::SkeletonAnimation* figure = MakeFigure("test_near_size", "plain");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.scale);
+    figure->transform().SetLocalScale({test.scale, test.scale, 1.0f});
+    Frames(1);
+    SDL_Surface* frame = presentation->ReadFrame();
+    ASSERT_NE(frame, nullptr);
+    int rows = 0;
+    for (int y = 0; y < frame->h; ++y) rows += static_cast<const Uint8*>(frame->pixels)[y * frame->pitch + 270 * 4] > 0;
+    SDL_FreeSurface(frame);
+    EXPECT_EQ(rows, test.rows * 2);
+  }
+  // The same picture with its alpha a hair under one is copied whole with blending.
+  figure->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+  Frames(1);
+  SDL_Surface* inParts = presentation->ReadFrame();
+  figure->color.a = 0.999f;
+  Frames(1);
+  SDL_Surface* whole = presentation->ReadFrame();
+  ASSERT_TRUE(inParts && whole);
+  int differing = 0;
+  for (int y = 0; y < whole->h; ++y) {
+    const auto* a = static_cast<const std::uint32_t*>(inParts->pixels) + y * inParts->pitch / 4;
+    const auto* b = static_cast<const std::uint32_t*>(whole->pixels) + y * whole->pitch / 4;
+    for (int x = 0; x < whole->w; ++x) differing += a[x] != b[x] ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0);
+  SDL_FreeSurface(inParts);
+  SDL_FreeSurface(whole);
 }
 
 TEST_F(FigurePainting, AKindNobodyRegisteredDrawsABoxAndIsReportedOnce) {
