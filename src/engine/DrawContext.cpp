@@ -73,8 +73,7 @@ void DrawContext::DrawPainted(const std::string& key, int width, int height,
   TextureCache::Mirror mirror{corners[1].x < corners[0].x, corners[3].y < corners[0].y};
   // Mirrored upright, the software renderer draws a copy kept mirrored; others mirror as they draw.
   TextureCache::Mirror kept = upright && textures_.software() ? mirror : TextureCache::Mirror{};
-  TextureCache::PaintedPicture picture = PaintedTexture(key, width, height, paint, kept);
-  SDL_Texture* texture = picture.texture;
+  SDL_Texture* texture = PaintedTexture(key, width, height, paint, kept);
   if (!texture) return;
   if (upright) {
     // A plain copy, mirrored if the corners say so: the renderer's fastest path.
@@ -85,8 +84,6 @@ void DrawContext::DrawPainted(const std::string& key, int width, int height,
                      std::abs(corners[3].y - corners[0].y)};
     KeepPictureSize(target, width, height);
     int flip = (mirror.x && !kept.x ? SDL_FLIP_HORIZONTAL : 0) | (mirror.y && !kept.y ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0 && alpha >= 1.0f && CopyAroundOpaqueCore(texture, picture.opaqueCore, width, height, target)) return;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return;
   }
@@ -118,40 +115,10 @@ void DrawContext::KeepPictureSize(SDL_FRect& target, int width, int height) cons
   target.y = bottom - ownHeight;
 }
 
-// A picture copied unscaled in the software renderer, in five parts: its opaque core without
-// blending, which is a plain copy of rows there, and the see-through edges around it with
-// blending. The renderer truncates a rectangle's corner to whole pixels, so the parts go to
-// whole pixels from the truncated corner and land exactly where the whole copy would.
-bool DrawContext::CopyAroundOpaqueCore(SDL_Texture* texture, const PixelRect& core, int width, int height,
-                                       const SDL_FRect& target) {
-  if (core.empty() || !textures_.software() || outputScale() != Vec2{1.0f, 1.0f}) return false;
-  if (static_cast<int>(target.w) != width || static_cast<int>(target.h) != height) return false;
-  const int left = static_cast<int>(target.x);
-  const int top = static_cast<int>(target.y);
-  auto copy = [&](int x, int y, int w, int h) {
-    if (w <= 0 || h <= 0) return;
-    SDL_Rect source{x, y, w, h};
-    SDL_Rect destination{left + x, top + y, w, h};
-    SDL_RenderCopy(renderer_, texture, &source, &destination);
-  };
-  const int coreRight = core.x + core.width;
-  const int coreBottom = core.y + core.height;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  copy(0, 0, width, core.y);
-  copy(0, coreBottom, width, height - coreBottom);
-  copy(0, core.y, core.x, core.height);
-  copy(coreRight, core.y, width - coreRight, core.height);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  copy(core.x, core.y, core.width, core.height);
-  return true;
-}
-
-TextureCache::PaintedPicture DrawContext::PaintedTexture(const std::string& key, int width, int height,
-                                                         const std::function<void(DrawContext&)>& paint,
-                                                         TextureCache::Mirror mirror) {
-  TextureCache::PaintedPicture kept = textures_.PaintedTexture(key, mirror);
-  if (kept.texture) return kept;
-  TextureCache::PaintedPicture picture = textures_.StorePaintedTexture(
+SDL_Texture* DrawContext::PaintedTexture(const std::string& key, int width, int height,
+                                         const std::function<void(DrawContext&)>& paint, TextureCache::Mirror mirror) {
+  if (SDL_Texture* kept = textures_.PaintedTexture(key, mirror)) return kept;
+  SDL_Texture* texture = textures_.StorePaintedTexture(
       key, width, height,
       [&] {
         DrawContext offscreen(renderer_, textures_, text_, static_cast<float>(height));
@@ -159,7 +126,7 @@ TextureCache::PaintedPicture DrawContext::PaintedTexture(const std::string& key,
       },
       mirror);
   SetClip(clip_);
-  return picture;
+  return texture;
 }
 
 void DrawContext::SetCamera(Vec2 position, float pixelsPerUnit, Vec2 screenCenter) {

@@ -80,13 +80,9 @@ class DrawContext {
 
  private:
   float FlipY(float screenY) const { return outputHeight_ - screenY; }
-  TextureCache::PaintedPicture PaintedTexture(const std::string& key, int width, int height,
-                                              const std::function<void(DrawContext&)>& paint,
-                                              TextureCache::Mirror mirror);
+  SDL_Texture* PaintedTexture(const std::string& key, int width, int height,
+                              const std::function<void(DrawContext&)>& paint, TextureCache::Mirror mirror);
   void KeepPictureSize(SDL_FRect& target, int width, int height) const;
-  // Whether the picture was copied in parts around its opaque core (see the source).
-  bool CopyAroundOpaqueCore(SDL_Texture* texture, const PixelRect& core, int width, int height,
-                            const SDL_FRect& target);
   // tinted: whether the copy has the tint already.
   SDL_Texture* PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how, bool& tinted);
 

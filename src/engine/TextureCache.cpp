@@ -26,12 +26,7 @@ SDL_Surface* ToArgb(SDL_Surface* surface) { return SDL_ConvertSurfaceFormat(surf
 // Shapes blended onto a clear picture leave their colours multiplied by their own cover; the
 // picture is blended again when it is drawn, so a shape painted at 60 % would show at 36 %
 // and every soft edge would darken. Divided by the cover, each pixel holds the colour a
-// shape drawn straight onto the screen would leave there. The renderer's blending leaves
-// see-through paint over opaque paint a step or two short of opaque (253 for a cheek's
-// blush on a block); such pixels are made opaque again, so that the opaque middle of a
-// figure is copied without blending.
-constexpr std::uint32_t kNearlyOpaque = 253;
-
+// shape drawn straight onto the screen would leave there.
 void DivideColoursByCover(std::vector<std::uint32_t>& pixels) {
   for (std::uint32_t& pixel : pixels) {
     const std::uint32_t cover = pixel >> 24;
@@ -40,8 +35,7 @@ void DivideColoursByCover(std::vector<std::uint32_t>& pixels) {
       const std::uint32_t channel = (pixel >> shift) & 0xFFu;
       return std::min<std::uint32_t>(255u, (channel * 255u + cover / 2u) / cover) << shift;
     };
-    const std::uint32_t kept = cover >= kNearlyOpaque ? 255u : cover;
-    pixel = (kept << 24) | divided(16) | divided(8) | divided(0);
+    pixel = (cover << 24) | divided(16) | divided(8) | divided(0);
   }
 }
 
@@ -54,44 +48,6 @@ void MirrorPixels(std::vector<std::uint32_t>& pixels, int width, int height, Tex
   if (mirror.y) {
     for (int y = 0; y < height / 2; ++y) std::swap_ranges(row(y), row(y) + width, row(height - 1 - y));
   }
-}
-
-constexpr std::uint32_t kOpaqueCover = 0xFF000000u;
-
-// The widest-area rectangle of opaque pixels among those grown from the middle row's opaque
-// run, trimmed by a few insets so that rounded corners do not cut it short; empty when the
-// middle is see-through or the rectangle would hold under a quarter of the picture.
-PixelRect OpaqueCoreOf(const std::vector<std::uint32_t>& pixels, int width, int height) {
-  if (pixels.empty() || width <= 0 || height <= 0) return {};
-  auto opaque = [&](int x, int y) {
-    return (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] &
-            kOpaqueCover) == kOpaqueCover;
-  };
-  const int middleX = width / 2;
-  const int middleY = height / 2;
-  if (!opaque(middleX, middleY)) return {};
-  int left = middleX;
-  int right = middleX + 1;
-  while (left > 0 && opaque(left - 1, middleY)) --left;
-  while (right < width && opaque(right, middleY)) ++right;
-  PixelRect best;
-  for (int inset : {0, 1, 2, 4, 8, 16, 32, 64}) {
-    const int from = left + inset;
-    const int to = right - inset;
-    if (from > middleX || to <= middleX) break;
-    auto rowOpaque = [&](int y) {
-      for (int x = from; x < to; ++x) {
-        if (!opaque(x, y)) return false;
-      }
-      return true;
-    };
-    int top = middleY;
-    int bottom = middleY + 1;
-    while (top > 0 && rowOpaque(top - 1)) --top;
-    while (bottom < height && rowOpaque(bottom)) ++bottom;
-    if ((to - from) * (bottom - top) > best.width * best.height) best = {from, top, to - from, bottom - top};
-  }
-  return best.width * best.height * 4 >= width * height ? best : PixelRect{};
 }
 
 // Painted pictures are kept under their key; a mirrored one under the key and its mirroring.
@@ -147,21 +103,21 @@ TextureCache::~TextureCache() {
   for (auto& [key, painted] : painted_) SDL_DestroyTexture(painted.texture);
 }
 
-TextureCache::PaintedPicture TextureCache::PaintedTexture(const std::string& key, Mirror mirror) {
+SDL_Texture* TextureCache::PaintedTexture(const std::string& key, Mirror mirror) {
   auto found = painted_.find(PaintedKey(key, mirror));
-  if (found == painted_.end()) return {};
+  if (found == painted_.end()) return nullptr;
   found->second.lastUsedFrame = frame_;
-  return {found->second.texture, found->second.opaqueCore};
+  return found->second.texture;
 }
 
-TextureCache::PaintedPicture TextureCache::StorePaintedTexture(const std::string& key, int width, int height,
-                                                               const std::function<void()>& paint, Mirror mirror) {
-  if (!renderer_ || width <= 0 || height <= 0) return {};
+SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width, int height,
+                                               const std::function<void()>& paint, Mirror mirror) {
+  if (!renderer_ || width <= 0 || height <= 0) return nullptr;
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) {
     Log::Debugf("No texture for the painted \"{}\": {}", key, SDL_GetError());
-    return {};
+    return nullptr;
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, texture);
@@ -173,16 +129,15 @@ TextureCache::PaintedPicture TextureCache::StorePaintedTexture(const std::string
   std::vector<std::uint32_t> painted = ReadTarget(renderer_, width, height);
   DivideColoursByCover(painted);
   MirrorPixels(painted, width, height, mirror);
-  const PixelRect opaqueCore = OpaqueCoreOf(painted, width, height);
   SDL_SetRenderTarget(renderer_, previous);
   texture = StraightCopyOf(renderer_, texture, std::move(painted), width, height);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   while (!painted_.empty() && paintedPixels_ + pixels > kMostPaintedPixels) DropOldestPainted();
-  painted_[PaintedKey(key, mirror)] = Painted{texture, opaqueCore, frame_, pixels};
+  painted_[PaintedKey(key, mirror)] = Painted{texture, frame_, pixels};
   paintedPixels_ += pixels;
-  return {texture, opaqueCore};
+  return texture;
 }
 
 void TextureCache::DropOldestPainted() {

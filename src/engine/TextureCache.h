@@ -14,16 +14,6 @@ namespace engine {
 class Sprite;
 struct SpriteAsset;
 
-// Whole pixels of a picture, from its top-left corner.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool empty() const { return width <= 0 || height <= 0; }
-  bool operator==(const PixelRect&) const = default;
-};
-
 struct PictureMirror {
   bool x = false;
   bool y = false;
@@ -69,20 +59,14 @@ class TextureCache {
   // The sprite's picture at this many output pixels, mirrored and with the tint applied when
   // that is worth keeping; no texture when the plain texture should be drawn instead.
   PreparedCopy PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint, Mirror mirror = {});
-  // A picture drawn by code into a texture of its own (a figure in one pose), with the
-  // largest opaque rectangle found in it (empty when it has no sizeable one): the software
-  // renderer copies that part several times faster without blending.
-  struct PaintedPicture {
-    SDL_Texture* texture = nullptr;
-    PixelRect opaqueCore;
-  };
-  // The picture kept under its key and mirroring; no texture when there is none yet.
-  PaintedPicture PaintedTexture(const std::string& key, Mirror mirror = {});
-  // Makes that picture: a transparent texture of the size, made the render target while
-  // paint runs, its pixels then mirrored as asked. The least recently drawn go when they
-  // pass a budget of pixels.
-  PaintedPicture StorePaintedTexture(const std::string& key, int width, int height, const std::function<void()>& paint,
-                                     Mirror mirror = {});
+  // A picture drawn by code into a texture of its own (a figure in one pose), kept under
+  // its key and mirroring; null when there is none yet.
+  SDL_Texture* PaintedTexture(const std::string& key, Mirror mirror = {});
+  // Makes that texture: a transparent one of the size, made the render target while paint
+  // runs, its pixels then mirrored as asked. The least recently drawn go when they pass a
+  // budget of pixels.
+  SDL_Texture* StorePaintedTexture(const std::string& key, int width, int height, const std::function<void()>& paint,
+                                   Mirror mirror = {});
   std::size_t paintedCount() const { return painted_.size(); }
 
   // Call once a frame is drawn: copies that frame did not use are freed.
@@ -116,7 +100,6 @@ class TextureCache {
 
   struct Painted {
     SDL_Texture* texture = nullptr;
-    PixelRect opaqueCore;
     std::uint64_t lastUsedFrame = 0;
     std::size_t pixels = 0;
   };

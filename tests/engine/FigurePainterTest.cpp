@@ -1,4 +1,3 @@
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -180,8 +179,7 @@ TEST_F(FigurePainting, AMirroredFigureIsKeptMirroredAndLooksLikeItPaintedStraigh
 // A kept picture is made at whole pixels a unit, so a figure whose size is within a pixel of
 // its picture's is shown at the picture's own size, copied rather than stretched (stretched,
 // 0.998 of 200 rows lost a row); a figure a fifth smaller gets a picture of its own size.
-// Copied in parts around its opaque middle, it looks the same as copied whole with blending.
-TEST_F(FigurePainting, AFigureNearItsPictureSizeIsCopiedAtThatSizeLikeACopyBlendedWhole) {
+TEST_F(FigurePainting, AFigureNearItsPictureSizeIsCopiedAtThatSize) {
   struct Case {
     float scale;
     int rows;
@@ -189,9 +187,7 @@ TEST_F(FigurePainting, AFigureNearItsPictureSizeIsCopiedAtThatSizeLikeACopyBlend
   const Case cases[] = {{1.0f, 100}, {0.998f, 100}, {0.8f, 80}};
   engine::FigureDrawing drawing{
       .paint = [](engine::FigureCanvas& canvas, std::string_view, const engine::FigurePose&, float aspect, float) {
-        canvas.Rect({0.0f, 0.5f}, {aspect, 1.0f}, {1.0f, 0.0f, 0.0f, 0.5f});
-        canvas.Rect({0.0f, 0.5f}, {aspect * 0.9f, 0.9f}, {1.0f, 1.0f, 1.0f, 1.0f});
-        canvas.Rect({-aspect * 0.2f, 0.5f}, {aspect * 0.1f, 0.1f}, {0.0f, 0.0f, 1.0f, 0.4f});
+        canvas.Rect({0.0f, 0.5f}, {aspect, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f});
       }};
   drawing.canKeepAsPicture = [](std::string_view) { return true; };
   engine::FigurePainter::Register("test_near_size", drawing);
@@ -207,23 +203,6 @@ TEST_F(FigurePainting, AFigureNearItsPictureSizeIsCopiedAtThatSizeLikeACopyBlend
     SDL_FreeSurface(frame);
     EXPECT_EQ(rows, test.rows * 2);
   }
-  // The same picture with its alpha a hair under one is copied whole with blending.
-  figure->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-  Frames(1);
-  SDL_Surface* inParts = presentation->ReadFrame();
-  figure->color.a = 0.999f;
-  Frames(1);
-  SDL_Surface* whole = presentation->ReadFrame();
-  ASSERT_TRUE(inParts && whole);
-  int differing = 0;
-  for (int y = 0; y < whole->h; ++y) {
-    const auto* a = static_cast<const std::uint32_t*>(inParts->pixels) + y * inParts->pitch / 4;
-    const auto* b = static_cast<const std::uint32_t*>(whole->pixels) + y * whole->pitch / 4;
-    for (int x = 0; x < whole->w; ++x) differing += a[x] != b[x] ? 1 : 0;
-  }
-  EXPECT_EQ(differing, 0);
-  SDL_FreeSurface(inParts);
-  SDL_FreeSurface(whole);
 }
 
 TEST_F(FigurePainting, AKindNobodyRegisteredDrawsABoxAndIsReportedOnce) {
