@@ -65,7 +65,7 @@ bool DrawContext::FillsEveryPixelOf(const Rect& screen, const Rect& area) const 
 
 void DrawContext::DrawPainted(const std::string& key, int width, int height,
                               const std::function<void(DrawContext&)>& paint, const std::array<Vec2, 4>& corners,
-                              Color color) {
+                              Color color, TextureCache::Look look) {
   float alpha = Clamp01(color.a * alpha_);
   if (alpha <= 0.0f) return;
   bool upright = corners[0].y == corners[1].y && corners[1].x == corners[2].x && corners[2].y == corners[3].y &&
@@ -73,7 +73,7 @@ void DrawContext::DrawPainted(const std::string& key, int width, int height,
   TextureCache::Mirror mirror{corners[1].x < corners[0].x, corners[3].y < corners[0].y};
   // Mirrored upright, the software renderer draws a copy kept mirrored; others mirror as they draw.
   TextureCache::Mirror kept = upright && textures_.software() ? mirror : TextureCache::Mirror{};
-  SDL_Texture* texture = PaintedTexture(key, width, height, paint, kept);
+  SDL_Texture* texture = PaintedTexture(key, width, height, paint, kept, look);
   if (!texture) return;
   if (upright) {
     // A plain copy, mirrored if the corners say so: the renderer's fastest path.
@@ -116,15 +116,16 @@ void DrawContext::KeepPictureSize(SDL_FRect& target, int width, int height) cons
 }
 
 SDL_Texture* DrawContext::PaintedTexture(const std::string& key, int width, int height,
-                                         const std::function<void(DrawContext&)>& paint, TextureCache::Mirror mirror) {
-  if (SDL_Texture* kept = textures_.PaintedTexture(key, mirror)) return kept;
+                                         const std::function<void(DrawContext&)>& paint, TextureCache::Mirror mirror,
+                                         TextureCache::Look look) {
+  if (SDL_Texture* kept = textures_.PaintedTexture(key, mirror, look)) return kept;
   SDL_Texture* texture = textures_.StorePaintedTexture(
       key, width, height,
       [&] {
         DrawContext offscreen(renderer_, textures_, text_, static_cast<float>(height));
         paint(offscreen);
       },
-      mirror);
+      mirror, look);
   SetClip(clip_);
   return texture;
 }

@@ -65,8 +65,10 @@ class DrawContext {
   // into a width x height texture (its pixels, origin bottom-left) the first time; it is
   // then drawn with its corners (bottom-left, bottom-right, top-right, top-left) at these
   // screen points, its colours multiplied by color.
+  // Drawn as a silhouette, the picture's shape is washed with color over what is there.
   void DrawPainted(const std::string& key, int width, int height, const std::function<void(DrawContext&)>& paint,
-                   const std::array<Vec2, 4>& corners, Color color);
+                   const std::array<Vec2, 4>& corners, Color color,
+                   TextureCache::Look look = TextureCache::Look::kPicture);
   // Output pixels per screen unit (a high-density window draws at more than one).
   Vec2 outputScale() const;
   // Whether a picture drawn into the screen rectangle reaches every output pixel of area,
@@ -81,7 +83,8 @@ class DrawContext {
  private:
   float FlipY(float screenY) const { return outputHeight_ - screenY; }
   SDL_Texture* PaintedTexture(const std::string& key, int width, int height,
-                              const std::function<void(DrawContext&)>& paint, TextureCache::Mirror mirror);
+                              const std::function<void(DrawContext&)>& paint, TextureCache::Mirror mirror,
+                              TextureCache::Look look);
   void KeepPictureSize(SDL_FRect& target, int width, int height) const;
   // tinted: whether the copy has the tint already.
   SDL_Texture* PreparedTexture(const Sprite& sprite, const Rect& screen, const SpriteDraw& how, bool& tinted);

@@ -9,8 +9,6 @@ namespace engine {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
-constexpr Color kFlashColor{1.0f, 0.15f, 0.1f, 1.0f};
-constexpr Color kGlowColor{1.0f, 0.97f, 0.6f, 1.0f};
 
 }  // namespace
 
@@ -41,8 +39,10 @@ int FigureCanvas::Segments(float radius) const {
 
 Color FigureCanvas::Shade(Color color) const {
   Color shaded{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
-  if (flash > 0.0f) shaded = Lerp(shaded, Color{kFlashColor.r, kFlashColor.g, kFlashColor.b, shaded.a}, flash * 0.6f);
-  if (glow > 0.0f) shaded = Lerp(shaded, Color{kGlowColor.r, kGlowColor.g, kGlowColor.b, shaded.a}, glow * 0.45f);
+  if (flash > 0.0f) {
+    shaded = Lerp(shaded, Color{kFlashColor.r, kFlashColor.g, kFlashColor.b, shaded.a}, flash * kFlashPull);
+  }
+  if (glow > 0.0f) shaded = Lerp(shaded, Color{kGlowColor.r, kGlowColor.g, kGlowColor.b, shaded.a}, glow * kGlowPull);
   return shaded;
 }
 

@@ -30,6 +30,12 @@ class FigureCanvas {
   Color tint = Color::White();
   float flash = 0.0f;
   float glow = 0.0f;
+  // What a flash (a hit) and a glow (a combo) pull every painted colour towards, and how far
+  // at full strength.
+  static constexpr Color kFlashColor{1.0f, 0.15f, 0.1f, 1.0f};
+  static constexpr float kFlashPull = 0.6f;
+  static constexpr Color kGlowColor{1.0f, 0.97f, 0.6f, 1.0f};
+  static constexpr float kGlowPull = 0.45f;
 
   void Ellipse(Vec2 center, Vec2 radii, Color color, float rotationDegrees = 0.0f);
   void Circle(Vec2 center, float radius, Color color) { Ellipse(center, {radius, radius}, color); }

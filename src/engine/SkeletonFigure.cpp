@@ -147,7 +147,6 @@ float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 bool SkeletonFigure::PaintFromPicture(DrawContext& context, const Affine& boxToScreen, const Affine& figureToScreen,
                                       const FigurePose& pose, Color tint) {
   const FigureDescription& description = state_.description();
-  if (pose.flash > 0.0f || pose.glow > 0.0f) return false;
   if (!FigurePainter::CanKeepAsPicture(description.kind, state_.skinName())) return false;
   FigurePose drawn = DrawnPose(pose);
   std::string poseKey = PoseKey(description.kind, state_.skinName(), aspect(), drawn);
@@ -168,14 +167,22 @@ bool SkeletonFigure::PaintFromPicture(DrawContext& context, const Affine& boxToS
   const std::string& kind = description.kind;
   const std::string& skin = state_.skinName();
   float ratio = aspect();
-  context.DrawPainted(
-      key, width, height,
-      [&](DrawContext& offscreen) {
-        Affine toPicture = Affine::Translate({-low.x * unitsX, -low.y * unitsY}).Then(Affine::Scale({unitsX, unitsY}));
-        FigureCanvas canvas(offscreen, toPicture);
-        FigurePainter::Paint(canvas, kind, skin, drawn, ratio, 0.0f);
-      },
-      corners, {tint.r, tint.g, tint.b, tint.a * pose.alpha});
+  auto paint = [&](DrawContext& offscreen) {
+    Affine toPicture = Affine::Translate({-low.x * unitsX, -low.y * unitsY}).Then(Affine::Scale({unitsX, unitsY}));
+    FigureCanvas canvas(offscreen, toPicture);
+    FigurePainter::Paint(canvas, kind, skin, drawn, ratio, 0.0f);
+  };
+  const float alpha = tint.a * pose.alpha;
+  context.DrawPainted(key, width, height, paint, corners, {tint.r, tint.g, tint.b, alpha});
+  // A hit's flash and a combo's glow pull every colour of the figure part of the way to
+  // theirs: the same as their colour washed over the figure's shape.
+  auto wash = [&](Color colour, float pull) {
+    if (pull <= 0.0f) return;
+    context.DrawPainted(key, width, height, paint, corners, {colour.r, colour.g, colour.b, alpha * pull},
+                        TextureCache::Look::kSilhouette);
+  };
+  wash(FigureCanvas::kFlashColor, pose.flash * FigureCanvas::kFlashPull);
+  wash(FigureCanvas::kGlowColor, pose.glow * FigureCanvas::kGlowPull);
   return true;
 }
 

@@ -50,10 +50,19 @@ void MirrorPixels(std::vector<std::uint32_t>& pixels, int width, int height, Tex
   }
 }
 
-// Painted pictures are kept under their key; a mirrored one under the key and its mirroring.
-std::string PaintedKey(const std::string& key, TextureCache::Mirror mirror) {
-  if (!mirror.any()) return key;
-  return key + (mirror.x ? (mirror.y ? "\x1fmirrored-xy" : "\x1fmirrored-x") : "\x1fmirrored-y");
+// Painted pictures are kept under their key; a mirrored one or a silhouette under the key
+// and its mirroring and look.
+std::string PaintedKey(const std::string& key, TextureCache::Mirror mirror, TextureCache::Look look) {
+  std::string kept = key;
+  if (mirror.any()) kept += mirror.x ? (mirror.y ? "\x1fmirrored-xy" : "\x1fmirrored-x") : "\x1fmirrored-y";
+  if (look == TextureCache::Look::kSilhouette) kept += "\x1fsilhouette";
+  return kept;
+}
+
+void WhitenKeepingCover(std::vector<std::uint32_t>& pixels) {
+  for (std::uint32_t& pixel : pixels) {
+    if ((pixel >> 24) != 0) pixel |= 0x00FFFFFFu;
+  }
 }
 
 // The pixels of the renderer's current target; empty when they cannot be read back.
@@ -103,15 +112,15 @@ TextureCache::~TextureCache() {
   for (auto& [key, painted] : painted_) SDL_DestroyTexture(painted.texture);
 }
 
-SDL_Texture* TextureCache::PaintedTexture(const std::string& key, Mirror mirror) {
-  auto found = painted_.find(PaintedKey(key, mirror));
+SDL_Texture* TextureCache::PaintedTexture(const std::string& key, Mirror mirror, Look look) {
+  auto found = painted_.find(PaintedKey(key, mirror, look));
   if (found == painted_.end()) return nullptr;
   found->second.lastUsedFrame = frame_;
   return found->second.texture;
 }
 
 SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width, int height,
-                                               const std::function<void()>& paint, Mirror mirror) {
+                                               const std::function<void()>& paint, Mirror mirror, Look look) {
   if (!renderer_ || width <= 0 || height <= 0) return nullptr;
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -129,13 +138,14 @@ SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width
   std::vector<std::uint32_t> painted = ReadTarget(renderer_, width, height);
   DivideColoursByCover(painted);
   MirrorPixels(painted, width, height, mirror);
+  if (look == Look::kSilhouette) WhitenKeepingCover(painted);
   SDL_SetRenderTarget(renderer_, previous);
   texture = StraightCopyOf(renderer_, texture, std::move(painted), width, height);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   while (!painted_.empty() && paintedPixels_ + pixels > kMostPaintedPixels) DropOldestPainted();
-  painted_[PaintedKey(key, mirror)] = Painted{texture, frame_, pixels};
+  painted_[PaintedKey(key, mirror, look)] = Painted{texture, frame_, pixels};
   paintedPixels_ += pixels;
   return texture;
 }

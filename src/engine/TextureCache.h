@@ -60,13 +60,15 @@ class TextureCache {
   // that is worth keeping; no texture when the plain texture should be drawn instead.
   PreparedCopy PreparedTextureOf(const Sprite& sprite, int width, int height, Tint tint, Mirror mirror = {});
   // A picture drawn by code into a texture of its own (a figure in one pose), kept under
-  // its key and mirroring; null when there is none yet.
-  SDL_Texture* PaintedTexture(const std::string& key, Mirror mirror = {});
+  // its key, mirroring and look; null when there is none yet. A silhouette is the picture's
+  // shape in white, its cover kept: a colour washed over the figure is drawn from it.
+  enum class Look { kPicture, kSilhouette };
+  SDL_Texture* PaintedTexture(const std::string& key, Mirror mirror = {}, Look look = Look::kPicture);
   // Makes that texture: a transparent one of the size, made the render target while paint
-  // runs, its pixels then mirrored as asked. The least recently drawn go when they pass a
-  // budget of pixels.
+  // runs, its pixels then mirrored and given the look asked for. The least recently drawn
+  // go when they pass a budget of pixels.
   SDL_Texture* StorePaintedTexture(const std::string& key, int width, int height, const std::function<void()>& paint,
-                                   Mirror mirror = {});
+                                   Mirror mirror = {}, Look look = Look::kPicture);
   std::size_t paintedCount() const { return painted_.size(); }
 
   // Call once a frame is drawn: copies that frame did not use are freed.

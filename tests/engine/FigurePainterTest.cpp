@@ -205,6 +205,55 @@ TEST_F(FigurePainting, AFigureNearItsPictureSizeIsCopiedAtThatSize) {
   }
 }
 
+// A figure in a combo's glow or a hit's flash is drawn from its kept picture with the glow's
+// colour washed over its shape: it looks as the figure painted glowing does, and is not
+// painted again every frame.
+TEST_F(FigurePainting, AGlowingOrFlashingFigureLooksLikeItPaintedGlowing) {
+  struct Case {
+    const char* motion;
+    Pixel unlit;
+  };
+  const Case cases[] = {{"combo", kBlue}, {"hit", kBlue}};
+  std::vector<PaintCall> calls;
+  engine::FigureDrawing drawing{.paint = [&calls](engine::FigureCanvas& canvas, std::string_view skin,
+                                                  const engine::FigurePose&, float aspect, float) {
+    calls.push_back({std::string(skin), 0.0f});
+    canvas.Rect({0.0f, 0.5f}, {aspect, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f});
+    canvas.Rect({0.0f, 0.5f}, {aspect * 0.5f, 0.5f}, {0.0f, 1.0f, 0.0f, 0.5f});
+  }};
+  drawing.canKeepAsPicture = [](std::string_view) { return true; };
+  engine::FigurePainter::Register("test_glow_kept", drawing);
+  engine::FigurePainter::Register("test_glow_painted", {drawing.paint, [](std::string_view) { return false; }});
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.motion);
+    std::vector<engine::SkeletonAnimation*> figures;
+    for (const char* kind : {"test_glow_kept", "test_glow_painted"}) {
+      engine::SkeletonAnimation* figure = MakeFigure(kind, "plain", figures.empty() ? -1.2f : 1.2f);
+      figure->state().SetDescription(engine::FigureDescription::Parse(
+          std::string(R"({"kind": ")") + kind +
+              R"(", "size": [2, 2], "pivot": [0.5, 0.5], "skins": ["plain"], "animations": [{"name": "lit", )" +
+              R"("duration": 20.0, "loop": true, "motion": ")" + test.motion + R"("}]})",
+          kind));
+      ASSERT_TRUE(figure->SetSkin("plain"));
+      figure->state().SetAnimation(0, "lit", true);
+      figures.push_back(figure);
+    }
+    Frames(3);
+    const std::size_t paintedBefore = calls.size();
+    Frames(3);
+    // Only the figure that may not be kept is painted each frame.
+    EXPECT_EQ(calls.size(), paintedBefore + 3);
+    for (int dx : {-80, -20, 20, 80}) {
+      for (int y : {400, 470, 560}) {
+        const Pixel kept = PixelOfFrame(150 + dx, y);
+        EXPECT_TRUE(Near(kept, PixelOfFrame(390 + dx, y), 3)) << dx << "," << y;
+        EXPECT_FALSE(Near(kept, test.unlit, 40)) << "no glow at " << dx << "," << y;
+      }
+    }
+    for (auto* figure : figures) figure->gameObject()->SetActive(false);
+  }
+}
+
 TEST_F(FigurePainting, AKindNobodyRegisteredDrawsABoxAndIsReportedOnce) {
   LogLines log;
   MakeFigure("test_unregistered", "default", -1.2f);
