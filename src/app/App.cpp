@@ -13,6 +13,7 @@
 #include "app/BotDemo.h"
 #include "app/RunBot.h"
 #include "app/Window.h"
+#include "engine/AppFolderName.h"
 #include "engine/Audio.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -94,7 +95,7 @@ std::optional<std::filesystem::path> MakeThrowAwayFolder() {
 
 }  // namespace
 
-App::App(Options options) : options_(std::move(options)) {}
+App::App(Options options) : options_(std::move(options)) { engine::AppFolderName::Set(kFolderName); }
 
 App::~App() {
   if (engine_) Shutdown();

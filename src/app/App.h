@@ -33,6 +33,10 @@ class Window;
 // then runs frames in a window or headless, with the driver when a script is given.
 class App {
  public:
+  // The game's folder under the player's data and cache folders. The player's progress is
+  // kept there, so the name never changes.
+  static constexpr const char* kFolderName = "capybara-tofu";
+
   explicit App(Options options);
   App(const App&) = delete;
   App& operator=(const App&) = delete;

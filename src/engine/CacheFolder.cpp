@@ -4,12 +4,11 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/AppFolderName.h"
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
-
-constexpr const char* kAppFolderName = "capybara-tofu";
 
 std::mutex folderMutex;
 std::optional<std::filesystem::path> chosenFolder;
@@ -46,9 +45,9 @@ void CacheFolder::Reset() {
 }
 
 std::filesystem::path CacheFolder::DefaultPath() {
-  if (auto cacheHome = AbsoluteFromEnvironment("XDG_CACHE_HOME")) return *cacheHome / kAppFolderName;
-  if (auto home = AbsoluteFromEnvironment("HOME")) return *home / ".cache" / kAppFolderName;
-  return std::filesystem::temp_directory_path() / kAppFolderName;
+  if (auto cacheHome = AbsoluteFromEnvironment("XDG_CACHE_HOME")) return *cacheHome / AppFolderName::Get();
+  if (auto home = AbsoluteFromEnvironment("HOME")) return *home / ".cache" / AppFolderName::Get();
+  return std::filesystem::temp_directory_path() / AppFolderName::Get();
 }
 
 std::optional<std::filesystem::path> CacheFolder::FileNamed(std::string_view name) {

@@ -7,8 +7,8 @@
 namespace engine {
 
 // The user's cache folder, for files the game makes and may lose at any time (a picture
-// handed to another app). By default $XDG_CACHE_HOME/capybara-tofu, else
-// ~/.cache/capybara-tofu; tests replace it through Set. It is never the data folder, so
+// handed to another app). By default $XDG_CACHE_HOME/NAME, else ~/.cache/NAME, NAME being
+// the program's (AppFolderName); tests replace it through Set. It is never the data folder, so
 // nothing kept there can be mistaken for the player's progress.
 class CacheFolder {
  public:

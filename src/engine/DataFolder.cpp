@@ -4,13 +4,12 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/AppFolderName.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
 
 namespace engine {
 namespace {
-
-constexpr const char* kAppFolderName = "capybara-tofu";
 
 std::mutex folderMutex;
 std::optional<std::filesystem::path> chosenFolder;
@@ -55,9 +54,9 @@ void DataFolder::Reset() {
 }
 
 std::filesystem::path DataFolder::DefaultPath() {
-  if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome / kAppFolderName;
-  if (auto home = AbsoluteFromEnvironment("HOME")) return *home / ".local" / "share" / kAppFolderName;
-  return std::filesystem::current_path() / kAppFolderName;
+  if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome / AppFolderName::Get();
+  if (auto home = AbsoluteFromEnvironment("HOME")) return *home / ".local" / "share" / AppFolderName::Get();
+  return std::filesystem::current_path() / AppFolderName::Get();
 }
 
 namespace {

@@ -8,8 +8,8 @@
 namespace engine {
 
 // The user's data folder, where the game keeps what must outlive the process (the
-// key-value store). By default $XDG_DATA_HOME/capybara-tofu, else
-// ~/.local/share/capybara-tofu; `--data-dir` replaces it through Set.
+// key-value store). By default $XDG_DATA_HOME/NAME, else ~/.local/share/NAME, NAME being
+// the program's (AppFolderName); `--data-dir` replaces it through Set.
 class DataFolder {
  public:
   static void Set(std::filesystem::path folder);

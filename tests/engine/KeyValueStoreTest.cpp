@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include "common/LogLines.h"
+#include "engine/AppFolderName.h"
 #include "engine/DataFolder.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -525,7 +526,8 @@ TEST_F(KeyValueStoreTest, TheDefaultDataFolderFollowsXdgDataHome) {
   const char* previous = std::getenv("XDG_DATA_HOME");
   std::string saved = previous != nullptr ? previous : "";
   setenv("XDG_DATA_HOME", folder_.c_str(), 1);
-  EXPECT_EQ(engine::DataFolder::DefaultPath(), folder_ / "capybara-tofu");
+  engine::AppFolderName::Set("a-game");
+  EXPECT_EQ(engine::DataFolder::DefaultPath(), folder_ / "a-game");
   setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
   EXPECT_TRUE(engine::DataFolder::DefaultPath().is_absolute());
   if (previous != nullptr) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "DrawingFixture.h"
+#include "engine/AppFolderName.h"
 #include "engine/CacheFolder.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -149,12 +150,13 @@ class CacheFolderTest : public ::testing::Test {
 TEST_F(CacheFolderTest, FollowsXdgCacheHomeElseTheHomeFolder) {
   setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
   setenv("HOME", (folder / "home").c_str(), 1);
-  EXPECT_EQ(engine::CacheFolder::DefaultPath(), folder / "cache" / "capybara-tofu");
-  EXPECT_EQ(engine::CacheFolder::FileNamed("shared img.png"), folder / "cache" / "capybara-tofu" / "shared img.png");
-  EXPECT_TRUE(std::filesystem::is_directory(folder / "cache" / "capybara-tofu")) << "made when asked for a file";
+  engine::AppFolderName::Set("a-game");
+  EXPECT_EQ(engine::CacheFolder::DefaultPath(), folder / "cache" / "a-game");
+  EXPECT_EQ(engine::CacheFolder::FileNamed("shared img.png"), folder / "cache" / "a-game" / "shared img.png");
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "cache" / "a-game")) << "made when asked for a file";
   for (const char* ignored : {"", "relative/cache"}) {
     setenv("XDG_CACHE_HOME", ignored, 1);
-    EXPECT_EQ(engine::CacheFolder::DefaultPath(), folder / "home" / ".cache" / "capybara-tofu") << ignored;
+    EXPECT_EQ(engine::CacheFolder::DefaultPath(), folder / "home" / ".cache" / "a-game") << ignored;
   }
 }
 
