@@ -94,7 +94,6 @@ void DrawContext::DrawPainted(const std::string& key, int width, int height,
     vertices[corner] = {{corners[corner].x, FlipY(corners[corner].y)}, vertexColor, kUvs[corner]};
   }
   constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);

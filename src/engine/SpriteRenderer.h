@@ -1,11 +1,12 @@
 #pragma once
 
-#include "engine/DrawContext.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 
 namespace engine {
+
+struct SpriteDraw;
 
 // Draws a sprite at its object's position, rotation and scale; one world unit is the
 // sprite's pixels-per-unit pixels of the picture.

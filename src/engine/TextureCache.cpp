@@ -51,12 +51,15 @@ void MirrorPixels(std::vector<std::uint32_t>& pixels, int width, int height, Tex
 }
 
 // Painted pictures are kept under their key; a mirrored one or a silhouette under the key
-// and its mirroring and look.
-std::string PaintedKey(const std::string& key, TextureCache::Mirror mirror, TextureCache::Look look) {
-  std::string kept = key;
-  if (mirror.any()) kept += mirror.x ? (mirror.y ? "\x1fmirrored-xy" : "\x1fmirrored-x") : "\x1fmirrored-y";
-  if (look == TextureCache::Look::kSilhouette) kept += "\x1fsilhouette";
-  return kept;
+// with its mirroring and look added, made in scratch. The plain picture's key is used as it
+// is: it is looked up for every figure in every frame.
+const std::string& PaintedKey(const std::string& key, TextureCache::Mirror mirror, TextureCache::Look look,
+                              std::string& scratch) {
+  if (!mirror.any() && look == TextureCache::Look::kPicture) return key;
+  scratch = key;
+  if (mirror.any()) scratch += mirror.x ? (mirror.y ? "\x1fmirrored-xy" : "\x1fmirrored-x") : "\x1fmirrored-y";
+  if (look == TextureCache::Look::kSilhouette) scratch += "\x1fsilhouette";
+  return scratch;
 }
 
 void WhitenKeepingCover(std::vector<std::uint32_t>& pixels) {
@@ -113,7 +116,8 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Texture* TextureCache::PaintedTexture(const std::string& key, Mirror mirror, Look look) {
-  auto found = painted_.find(PaintedKey(key, mirror, look));
+  std::string scratch;
+  auto found = painted_.find(PaintedKey(key, mirror, look, scratch));
   if (found == painted_.end()) return nullptr;
   found->second.lastUsedFrame = frame_;
   return found->second.texture;
@@ -145,7 +149,8 @@ SDL_Texture* TextureCache::StorePaintedTexture(const std::string& key, int width
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   while (!painted_.empty() && paintedPixels_ + pixels > kMostPaintedPixels) DropOldestPainted();
-  painted_[PaintedKey(key, mirror, look)] = Painted{texture, frame_, pixels};
+  std::string scratch;
+  painted_[PaintedKey(key, mirror, look, scratch)] = Painted{texture, frame_, pixels};
   paintedPixels_ += pixels;
   return texture;
 }
